@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# fuzz/run.sh FUZZER SECONDS: runs the fuzzer on a scratch copy of the seed
+# corpus for about SECONDS, and fails on any finding.
+set -euo pipefail
+fuzzer=$(realpath "$1")
+seconds=${2:-60}
+seeds="$(cd "$(dirname "$0")" && pwd)/corpus"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus" "$work/findings"
+cp "$seeds"/* "$work/corpus/"
+if ! "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$work/findings/" "$work/corpus" 2>"$work/log"; then
+    tail -n 40 "$work/log"
+    for f in "$work/findings"/*; do
+        [ -e "$f" ] && { echo "finding: $f"; od -c "$f" | head -n 20; }
+    done
+    echo "fuzz: FAILED"
+    exit 1
+fi
+grep -E '^stat::number_of_executed_units|^#[0-9]+ *DONE' "$work/log" || true
+echo "fuzz: no findings in ${seconds}s"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Quorvand (release) and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/setup.sh
+
+quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}"
+cmake --preset release >/dev/null
+cmake --build --preset release
+exec ./build/release/main/quorvand "$@"

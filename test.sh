@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds and runs every test: release and asan builds under CTest, then the
+# fuzzer for a bounded time. FUZZ_SECONDS sets the fuzzing time (default 60).
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/setup.sh
+
+quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev xvfb xauth
+quorvand_require_locale
+
+export QT_QPA_PLATFORM=offscreen
+
+for preset in release asan; do
+    echo "== $preset: build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+    echo "== $preset: test"
+    ctest --preset "$preset"
+done
+
+echo "== fuzz"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+fuzz/run.sh build/fuzz/fuzz/calculation_fuzzer "${FUZZ_SECONDS:-60}"
