@@ -38,7 +38,7 @@ bool roundExactly(float value, Rounded &out)
         m |= 0x800000u;
         e = biased - 150;
     }
-    const int log2 = e + std::bit_width(m) - 1;
+    const int log2 = e + static_cast<int>(std::bit_width(m)) - 1;
     int exponent = (log2 * 78913) >> 18; // floor(log2 * log10(2)): never above the true exponent
 
     for (;;) {
@@ -96,7 +96,7 @@ Rounded roundToSevenDigits(float value)
                                     std::chars_format::scientific, 6)
                           .ptr;
     r.digits = 0;
-    for (std::size_t i : {0, 2, 3, 4, 5, 6, 7})
+    for (std::size_t i : {0u, 2u, 3u, 4u, 5u, 6u, 7u})
         r.digits = r.digits * 10 + std::uint32_t(buffer[i] - '0');
     std::from_chars(buffer.data() + 10, end, r.exponent);
     r.exponent = buffer[9] == '-' ? -r.exponent : r.exponent;

@@ -1,0 +1,378 @@
+#include "main_window.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// A shown, active Form1 with its controls at hand.
+struct Window {
+    Form1 form;
+    QLineEdit *side1 = form.findChild<QLineEdit *>("txtSide1");
+    QLineEdit *side2 = form.findChild<QLineEdit *>("txtSide2");
+    QLineEdit *angleA = form.findChild<QLineEdit *>("txtAngleA");
+    QLabel *result = form.findChild<QLabel *>("lblLengthOfSide");
+    QPushButton *calculate = form.findChild<QPushButton *>("cmdCalculate");
+    QPushButton *clear = form.findChild<QPushButton *>("cmdClear");
+    QPushButton *exit = form.findChild<QPushButton *>("cmdExit");
+    QStringList reports;
+
+    Window()
+    {
+        form.setErrorReport([this](QWidget *, const QString &message) { reports << message; });
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+    QWidget *focus() const { return QApplication::focusWidget(); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(focus(), key, modifiers); }
+    void type(const QString &text) { QTest::keyClicks(focus(), text); }
+    void fill(const QString &s1, const QString &s2, const QString &a)
+    {
+        side1->setText(s1);
+        side2->setText(s2);
+        angleA->setText(a);
+    }
+};
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controls_data();
+    void controls();
+    void windowSize();
+    void triangleDrawing();
+    void noOverlaps();
+    void keyboardRoad_data();
+    void keyboardRoad();
+    void focusCycle();
+    void keysThatPressNothing_data();
+    void keysThatPressNothing();
+    void clear();
+    void overflow_data();
+    void overflow();
+    void commaLocale();
+    void accessibility();
+    void exitEndsEventLoop();
+    void closeEndsEventLoop();
+};
+
+void TestForm1::controls_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("geometry"); // a label sized to its text: only the top-left counts
+    QTest::addColumn<qreal>("pointSize"); // 0: the window's default font
+    QTest::addColumn<QColor>("colour");   // invalid: the default text colour
+
+    const QColor none;
+    auto row = [](const char *name, const char *cls, const char *text, QRect r, qreal pt, QColor colour) {
+        QTest::newRow(name) << QString(cls) << QString(text) << r << pt << colour;
+    };
+    row("cmdExit", "QPushButton", "Exit", QRect(240, 200, 81, 33), 12, none);
+    row("cmdClear", "QPushButton", "Clear", QRect(136, 200, 81, 33), 12, none);
+    row("cmdCalculate", "QPushButton", "Calculate", QRect(32, 200, 81, 33), 12, none);
+    row("txtAngleA", "QLineEdit", "", QRect(136, 88, 89, 33), 0, none);
+    row("txtSide2", "QLineEdit", "", QRect(136, 48, 89, 33), 0, none);
+    row("txtSide1", "QLineEdit", "", QRect(136, 8, 89, 33), 0, none);
+    row("Label8", "QLabel", "Angle A", QRect(272, 144, 0, 0), 9.75, none);
+    row("Label7", "QLabel", "Side 3", QRect(368, 88, 0, 0), 9.75, none);
+    row("Label6", "QLabel", "Side 2", QRect(304, 176, 0, 0), 9.75, none);
+    row("Label5", "QLabel", "Side 1", QRect(256, 80, 0, 0), 9.75, none);
+    row("lblLengthOfSide", "QLabel", "", QRect(136, 128, 89, 33), 0, none);
+    row("Label4", "QLabel", "Length of Side", QRect(8, 136, 0, 0), 12, QColor(255, 128, 255));
+    row("Label3", "QLabel", "Enter Angle A", QRect(8, 96, 0, 0), 12, QColor(192, 0, 192));
+    row("Label2", "QLabel", "Enter Side 2", QRect(8, 56, 0, 0), 12, QColor(192, 0, 0));
+    row("Label1", "QLabel", "Enter Side 1", QRect(8, 16, 0, 0), 12, QColor(0, 192, 192));
+}
+
+void TestForm1::controls()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, text);
+    QFETCH(QRect, geometry);
+    QFETCH(qreal, pointSize);
+    QFETCH(QColor, colour);
+
+    Window w;
+    auto *control = w.form.findChild<QWidget *>(QTest::currentDataTag());
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), &w.form);
+    QCOMPARE(control->metaObject()->className(), className);
+    QCOMPARE(control->property("text").toString(), text);
+    if (geometry.isEmpty()) {
+        QCOMPARE(control->pos(), geometry.topLeft());
+        QCOMPARE(control->size(), control->sizeHint());
+    } else {
+        QCOMPARE(control->geometry(), geometry);
+    }
+    if (pointSize > 0) {
+        QCOMPARE(control->font().families().value(0), QString("MS Sans Serif"));
+        QCOMPARE(control->font().pointSizeF(), pointSize);
+        QCOMPARE(control->font().weight(), QFont::Normal);
+        QVERIFY(!control->font().italic() && !control->font().underline() && !control->font().strikeOut());
+    } else {
+        QCOMPARE(control->font(), w.form.font());
+    }
+    const QColor expected = colour.isValid() ? colour : w.form.palette().color(QPalette::WindowText);
+    QCOMPARE(control->palette().color(QPalette::WindowText), expected);
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        const bool bordered = label->objectName() == "lblLengthOfSide";
+        QCOMPARE(label->frameShape(), bordered ? QFrame::Box : QFrame::NoFrame);
+    }
+}
+
+void TestForm1::windowSize()
+{
+    Window w;
+    QCOMPARE(w.form.windowTitle(), QString("Quorvand"));
+    QCOMPARE(w.form.size(), QSize(446, 355));
+    QCOMPARE(w.focus(), w.side1);
+    QCOMPARE(w.result->text(), QString());
+}
+
+void TestForm1::triangleDrawing()
+{
+    const QList<QLineF> expected{QLineF(256, 168, 400, 168), QLineF(328, 56, 256, 168), QLineF(328, 56, 400, 168)};
+    QCOMPARE(Form1::triangleLines(), expected);
+
+    Window w;
+    const QImage image = w.form.grab().toImage();
+    const QColor background = w.form.palette().color(QPalette::Window);
+    auto inked = [&](QPointF p) {
+        // Any pixel of a 3x3 patch that differs from the background.
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (image.pixelColor(p.toPoint() + QPoint(dx, dy)) != background)
+                    return true;
+        return false;
+    };
+    for (const QLineF &line : expected) {
+        for (qreal t : {0.1, 0.3, 0.7, 0.9})
+            QVERIFY2(inked(line.pointAt(t)), qPrintable(QString("no ink on %1,%2").arg(line.pointAt(t).x()).arg(line.pointAt(t).y())));
+    }
+    QVERIFY(!inked(QPointF(330, 120))); // inside the triangle, clear of Label8
+    QVERIFY(!inked(QPointF(420, 30)));  // outside it
+}
+
+void TestForm1::noOverlaps()
+{
+    Window w;
+    const QList<QWidget *> controls = w.form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 15);
+    for (QWidget *a : controls) {
+        QVERIFY2(w.form.rect().contains(a->geometry()), qPrintable(a->objectName()));
+        for (QWidget *b : controls) {
+            if (a != b && a->geometry().intersects(b->geometry()))
+                QFAIL(qPrintable(a->objectName() + " overlaps " + b->objectName()));
+        }
+    }
+}
+
+void TestForm1::keyboardRoad_data()
+{
+    QTest::addColumn<QString>("side1");
+    QTest::addColumn<QString>("side2");
+    QTest::addColumn<QString>("angleA");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("3 4 90 space") << "3" << "4" << "90" << int(Qt::Key_Space) << "4.999999";
+    QTest::newRow("3 4 90 return") << "3" << "4" << "90" << int(Qt::Key_Return) << "4.999999";
+    QTest::newRow("3 4 90 keypad enter") << "3" << "4" << "90" << int(Qt::Key_Enter) << "4.999999";
+    QTest::newRow("3 cm 4 90 space") << "3 cm" << "4" << "90" << int(Qt::Key_Space) << "4.999999";
+    QTest::newRow("empty space") << "" << "" << "" << int(Qt::Key_Space) << "0";
+}
+
+void TestForm1::keyboardRoad()
+{
+    QFETCH(QString, side1);
+    QFETCH(QString, side2);
+    QFETCH(QString, angleA);
+    QFETCH(int, press);
+    QFETCH(QString, caption);
+
+    Window w;
+    w.type(side1);
+    w.key(Qt::Key_Tab);
+    w.type(side2);
+    w.key(Qt::Key_Tab);
+    w.type(angleA);
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.focus(), w.calculate);
+    w.key(Qt::Key(press), press == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(w.result->text(), caption);
+    QCOMPARE(w.focus(), w.clear);
+    QCOMPARE(w.side1->text(), side1);
+}
+
+void TestForm1::focusCycle()
+{
+    Window w;
+    const QList<QWidget *> cycle{w.side1, w.side2, w.angleA, w.calculate, w.clear, w.exit};
+    for (int i = 1; i <= cycle.size(); ++i) {
+        w.key(Qt::Key_Tab);
+        QCOMPARE(w.focus(), cycle[i % cycle.size()]);
+    }
+    for (int i = cycle.size() - 1; i >= 0; --i) {
+        w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w.focus(), cycle[i]);
+    }
+}
+
+void TestForm1::keysThatPressNothing_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::newRow("return in txtSide1") << "txtSide1" << int(Qt::Key_Return);
+    QTest::newRow("return in txtAngleA") << "txtAngleA" << int(Qt::Key_Return);
+    QTest::newRow("enter in txtAngleA") << "txtAngleA" << int(Qt::Key_Enter);
+    QTest::newRow("escape in txtAngleA") << "txtAngleA" << int(Qt::Key_Escape);
+    QTest::newRow("escape on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Escape);
+    QTest::newRow("escape on cmdExit") << "cmdExit" << int(Qt::Key_Escape);
+}
+
+void TestForm1::keysThatPressNothing()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    Window w;
+    w.fill("3", "4", "90");
+    w.form.findChild<QWidget *>(focus)->setFocus();
+    w.key(Qt::Key(key));
+    QCOMPARE(w.result->text(), QString());
+    QCOMPARE(w.focus()->objectName(), focus);
+    QVERIFY(w.form.isVisible());
+}
+
+void TestForm1::clear()
+{
+    Window w;
+    w.fill("3", "4", "90");
+    QTest::mouseClick(w.calculate, Qt::LeftButton);
+    QCOMPARE(w.result->text(), QString("4.999999"));
+
+    for (int press = 0; press < 2; ++press) {
+        QTest::mouseClick(w.clear, Qt::LeftButton);
+        for (const QString &text : {w.side1->text(), w.side2->text(), w.angleA->text(), w.result->text()})
+            QCOMPARE(text, QString(" "));
+        QCOMPARE(w.focus(), w.side1);
+    }
+
+    QTest::mouseClick(w.calculate, Qt::LeftButton);
+    QCOMPARE(w.result->text(), QString("0"));
+
+    QTest::mouseClick(w.clear, Qt::LeftButton);
+    w.type("5");
+    QCOMPARE(w.side1->text().size(), 2);
+    QCOMPARE(w.side1->text().trimmed(), QString("5"));
+    QTest::mouseClick(w.calculate, Qt::LeftButton);
+    QCOMPARE(w.result->text(), QString("5"));
+}
+
+void TestForm1::overflow_data()
+{
+    QTest::addColumn<QString>("side1");
+    QTest::addColumn<QString>("side2");
+    QTest::addColumn<QString>("angleA");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    const QString larger = ", the largest value this calculator holds.";
+    QTest::newRow("1e39 4 90") << "1e39" << "4" << "90"
+                               << "Overflow: Side 1 is larger than 3.402823E+38" + larger << "txtSide1";
+    QTest::newRow("3 1e39 90") << "3" << "1e39" << "90"
+                               << "Overflow: Side 2 is larger than 3.402823E+38" + larger << "txtSide2";
+    QTest::newRow("3 4 1e39") << "3" << "4" << "1e39"
+                              << "Overflow: Angle A is larger than 3.402823E+38" + larger << "txtAngleA";
+    QTest::newRow("-1e39 4 90") << "-1e39" << "4" << "90"
+                                << "Overflow: Side 1 is smaller than -3.402823E+38, the smallest value this calculator holds."
+                                << "txtSide1";
+    QTest::newRow("3e38 3e38 180") << "3e38" << "3e38" << "180"
+                                   << "Overflow: The result, Side 3, is larger than 3.402823E+38" + larger
+                                   << "cmdCalculate";
+}
+
+void TestForm1::overflow()
+{
+    QFETCH(QString, side1);
+    QFETCH(QString, side2);
+    QFETCH(QString, angleA);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    Window w;
+    w.fill("3", "4", "90");
+    QTest::mouseClick(w.calculate, Qt::LeftButton);
+    w.fill(side1, side2, angleA);
+    QTest::mouseClick(w.calculate, Qt::LeftButton);
+
+    QCOMPARE(w.reports, QStringList{message});
+    QCOMPARE(w.side1->text(), side1);
+    QCOMPARE(w.side2->text(), side2);
+    QCOMPARE(w.angleA->text(), angleA);
+    QCOMPARE(w.result->text(), QString("4.999999"));
+    QCOMPARE(w.focus()->objectName(), focus);
+    if (auto *box = qobject_cast<QLineEdit *>(w.focus()))
+        QCOMPARE(box->selectedText(), box->text());
+    QVERIFY(w.form.isVisible());
+}
+
+void TestForm1::commaLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    Window w;
+    w.fill("3", "4", "90");
+    QTest::mouseClick(w.calculate, Qt::LeftButton);
+    QCOMPARE(w.result->text(), QString("4,999999"));
+    w.fill("1,5", "0", "0"); // the comma is no part of a number, whatever the locale
+    QTest::mouseClick(w.calculate, Qt::LeftButton);
+    QCOMPARE(w.result->text(), QString("1"));
+}
+
+void TestForm1::accessibility()
+{
+    Window w;
+    auto name = [](QWidget *widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); };
+    QCOMPARE(name(w.side1), QString("Enter Side 1"));
+    QCOMPARE(name(w.side2), QString("Enter Side 2"));
+    QCOMPARE(name(w.angleA), QString("Enter Angle A"));
+    QCOMPARE(name(w.calculate), QString("Calculate"));
+    QCOMPARE(name(w.clear), QString("Clear"));
+    QCOMPARE(name(w.exit), QString("Exit"));
+    QCOMPARE(name(w.result), QString("Length of Side"));
+
+
+    w.fill("3", "4", "90");
+    QTest::mouseClick(w.calculate, Qt::LeftButton);
+    QCOMPARE(name(w.result), QString("Length of Side: 4.999999"));
+    QCOMPARE(w.result->text(), QString("4.999999")); // what is drawn is the caption alone
+}
+
+void TestForm1::exitEndsEventLoop()
+{
+    Window w;
+    w.fill("3", "4", "90");
+    QTimer::singleShot(0, w.exit, [&] { QTest::mouseClick(w.exit, Qt::LeftButton); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // a failure must not hang the run
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!w.form.isVisible());
+    QVERIFY(w.reports.isEmpty());
+}
+
+void TestForm1::closeEndsEventLoop()
+{
+    Window w;
+    QTimer::singleShot(0, &w.form, [&] { w.form.close(); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!w.form.isVisible());
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,0 +1,276 @@
+#include "main_window.h"
+
+#include "side_calculation.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+
+namespace {
+
+constexpr qreal kTwipsPerPixel = 15;
+
+enum class Kind { PushButton, TextBox, Label, BorderedLabel };
+
+struct Control {
+    Kind kind;
+    const char *name;
+    const char *text;
+    int left, top, width, height; // twips; a label sized to its text keeps only left and top
+    qreal pointSize;               // 0: the window's default font
+    int colour;                    // 0x00BBGGRR, or -1 for the default text colour
+    int tabPlace;
+};
+
+// In the order the window holds them.
+constexpr std::array<Control, 15> kControls{{
+    {Kind::PushButton, "cmdExit", "Exit", 3600, 3000, 1215, 495, 12, -1, 10},
+    {Kind::PushButton, "cmdClear", "Clear", 2040, 3000, 1215, 495, 12, -1, 9},
+    {Kind::PushButton, "cmdCalculate", "Calculate", 480, 3000, 1215, 495, 12, -1, 8},
+    {Kind::TextBox, "txtAngleA", "", 2040, 1320, 1335, 495, 0, -1, 6},
+    {Kind::TextBox, "txtSide2", "", 2040, 720, 1335, 495, 0, -1, 5},
+    {Kind::TextBox, "txtSide1", "", 2040, 120, 1335, 495, 0, -1, 4},
+    {Kind::Label, "Label8", "Angle A", 4080, 2160, 705, 240, 9.75, -1, 14},
+    {Kind::Label, "Label7", "Side 3", 5520, 1320, 570, 240, 9.75, -1, 13},
+    {Kind::Label, "Label6", "Side 2", 4560, 2640, 570, 240, 9.75, -1, 12},
+    {Kind::Label, "Label5", "Side 1", 3840, 1200, 570, 240, 9.75, -1, 11},
+    {Kind::BorderedLabel, "lblLengthOfSide", "", 2040, 1920, 1335, 495, 0, -1, 7},
+    {Kind::Label, "Label4", "Length of Side", 120, 2040, 1560, 300, 12, 0x00FF80FF, 3},
+    {Kind::Label, "Label3", "Enter Angle A", 120, 1440, 1485, 300, 12, 0x00C000C0, 2},
+    {Kind::Label, "Label2", "Enter Side 2", 120, 840, 1320, 300, 12, 0x000000C0, 1},
+    {Kind::Label, "Label1", "Enter Side 1", 120, 240, 1320, 300, 12, 0x00C0C000, 0},
+}};
+
+struct Line {
+    int x1, y1, x2, y2; // twips
+};
+constexpr std::array<Line, 3> kLines{{
+    {3840, 2520, 6000, 2520}, // Line1, the base: side 2
+    {4920, 840, 3840, 2520},  // Line2, the left edge: side 1
+    {4920, 840, 6000, 2520},  // Line3, the right edge: side 3
+}};
+
+constexpr int kClientWidth = 6690;
+constexpr int kClientHeight = 5325;
+
+int pixels(int twips) { return qRound(twips / kTwipsPerPixel); }
+
+// The design font first, then stand-ins of nearly the same widths.
+QFont designFont(qreal pointSize)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+    font.setPointSizeF(pointSize);
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+QColor fromBgr(int bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
+
+QString fieldName(quorvand::Field field)
+{
+    switch (field) {
+    case quorvand::Field::Side1:
+        return QStringLiteral("Side 1");
+    case quorvand::Field::Side2:
+        return QStringLiteral("Side 2");
+    case quorvand::Field::AngleA:
+        return QStringLiteral("Angle A");
+    case quorvand::Field::Side3:
+        break;
+    }
+    return QStringLiteral("The result, Side 3,");
+}
+
+void showErrorBox(QWidget *window, const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvand"), message, QMessageBox::Ok, window);
+    box.exec();
+}
+
+std::string_view view(const QByteArray &text) { return {text.constData(), static_cast<size_t>(text.size())}; }
+
+} // namespace
+
+Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quorvand"));
+    resize(pixels(kClientWidth), pixels(kClientHeight));
+
+    std::map<int, QWidget *> tabOrder;
+    for (const Control &c : kControls) {
+        QWidget *widget = nullptr;
+        switch (c.kind) {
+        case Kind::PushButton: {
+            auto *button = new QPushButton(QString::fromUtf8(c.text), this);
+            button->setAutoDefault(false);
+            button->setFocusPolicy(Qt::StrongFocus);
+            button->installEventFilter(this);
+            widget = button;
+            break;
+        }
+        case Kind::TextBox:
+            widget = new QLineEdit(QString::fromUtf8(c.text), this);
+            break;
+        case Kind::Label:
+        case Kind::BorderedLabel: {
+            auto *label = new QLabel(QString::fromUtf8(c.text), this);
+            label->setTextFormat(Qt::PlainText);
+            if (c.kind == Kind::BorderedLabel)
+                label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            widget = label;
+            break;
+        }
+        }
+        widget->setObjectName(QString::fromUtf8(c.name));
+        if (c.pointSize > 0)
+            widget->setFont(designFont(c.pointSize));
+        if (c.colour >= 0) {
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::WindowText, fromBgr(c.colour));
+            widget->setPalette(palette);
+        }
+        if (c.kind == Kind::Label) {
+            widget->move(pixels(c.left), pixels(c.top));
+            widget->adjustSize();
+        } else {
+            widget->setGeometry(pixels(c.left), pixels(c.top), pixels(c.width), pixels(c.height));
+        }
+        if (widget->focusPolicy() != Qt::NoFocus)
+            tabOrder[c.tabPlace] = widget;
+    }
+
+    m_txtSide1 = findChild<QLineEdit *>(QStringLiteral("txtSide1"));
+    m_txtSide2 = findChild<QLineEdit *>(QStringLiteral("txtSide2"));
+    m_txtAngleA = findChild<QLineEdit *>(QStringLiteral("txtAngleA"));
+    m_lblLengthOfSide = findChild<QLabel *>(QStringLiteral("lblLengthOfSide"));
+    m_cmdCalculate = findChild<QPushButton *>(QStringLiteral("cmdCalculate"));
+    m_cmdClear = findChild<QPushButton *>(QStringLiteral("cmdClear"));
+    m_cmdExit = findChild<QPushButton *>(QStringLiteral("cmdExit"));
+
+    QWidget *previous = nullptr;
+    for (const auto &[place, widget] : tabOrder) {
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+
+    // Each label names the field beside it, for screen readers too.
+    findChild<QLabel *>(QStringLiteral("Label1"))->setBuddy(m_txtSide1);
+    findChild<QLabel *>(QStringLiteral("Label2"))->setBuddy(m_txtSide2);
+    findChild<QLabel *>(QStringLiteral("Label3"))->setBuddy(m_txtAngleA);
+    findChild<QLabel *>(QStringLiteral("Label4"))->setBuddy(m_lblLengthOfSide);
+    setCaption(QString());
+
+    connect(m_cmdCalculate, &QPushButton::clicked, this, &Form1::calculateClicked);
+    connect(m_cmdClear, &QPushButton::clicked, this, &Form1::clearClicked);
+    connect(m_cmdExit, &QPushButton::clicked, this, &Form1::exitClicked);
+
+    m_txtSide1->setFocus();
+}
+
+void Form1::setErrorReport(ErrorReport report) { m_errorReport = report ? std::move(report) : showErrorBox; }
+
+QList<QLineF> Form1::triangleLines()
+{
+    QList<QLineF> lines;
+    for (const Line &l : kLines)
+        lines.append(QLineF(l.x1 / kTwipsPerPixel, l.y1 / kTwipsPerPixel, l.x2 / kTwipsPerPixel, l.y2 / kTwipsPerPixel));
+    return lines;
+}
+
+void Form1::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 0, Qt::SolidLine));
+    painter.drawLines(triangleLines());
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    // A focused button is pressed by Return and keypad Enter as well as Space.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (auto *button = qobject_cast<QPushButton *>(watched)) {
+                button->click();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::setCaption(const QString &caption)
+{
+    m_lblLengthOfSide->setText(caption);
+    // A label's text is its accessible name; the result field is heard with its label.
+    const QString label = QStringLiteral("Length of Side");
+    m_lblLengthOfSide->setAccessibleName(caption.trimmed().isEmpty() ? label : label + QStringLiteral(": ") + caption);
+    QAccessibleEvent changed(m_lblLengthOfSide, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void Form1::calculateClicked()
+{
+    const QByteArray side1 = m_txtSide1->text().toUtf8();
+    const QByteArray side2 = m_txtSide2->text().toUtf8();
+    const QByteArray angleA = m_txtAngleA->text().toUtf8();
+    const QByteArray separator = QLocale().decimalPoint().toUtf8();
+    try {
+        setCaption(QString::fromStdString(
+            quorvand::calculateSide(view(side1), view(side2), view(angleA), view(separator))));
+        m_cmdClear->setFocus();
+    } catch (const quorvand::Overflow &fault) {
+        const std::array<const QByteArray *, 3> texts{&side1, &side2, &angleA};
+        const std::array<QLineEdit *, 3> boxes{m_txtSide1, m_txtSide2, m_txtAngleA};
+        const auto field = static_cast<std::size_t>(fault.field());
+        const bool negative = field < texts.size() && quorvand::readNumber(view(*texts[field])) < 0;
+        const QString limit = QString::fromStdString(
+            quorvand::writeSingle(negative ? std::numeric_limits<float>::lowest() : std::numeric_limits<float>::max(),
+                                  view(separator)));
+        m_errorReport(this, QStringLiteral("%1: %2 is %3 than %4, the %5 value this calculator holds.")
+                                .arg(QString::fromUtf8(fault.what()), fieldName(fault.field()),
+                                     negative ? QStringLiteral("smaller") : QStringLiteral("larger"), limit,
+                                     negative ? QStringLiteral("smallest") : QStringLiteral("largest")));
+        if (field < boxes.size()) {
+            boxes[field]->setFocus();
+            boxes[field]->selectAll();
+        } else {
+            m_cmdCalculate->setFocus();
+        }
+    }
+}
+
+void Form1::clearClicked()
+{
+    const QString blank(QLatin1Char(' '));
+    m_txtSide1->setText(blank);
+    m_txtSide2->setText(blank);
+    m_txtAngleA->setText(blank);
+    setCaption(blank);
+    m_txtSide1->setFocus();
+}
+
+void Form1::exitClicked()
+{
+    close();
+    QCoreApplication::exit(0);
+}

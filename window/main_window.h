@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The program's one window: three boxes for side 1, side 2 and angle A, the
+// result field, Calculate, Clear and Exit, and a labelled triangle drawing.
+// The controls are built from a fixed table; every control's objectName is
+// its name there (txtSide1, lblLengthOfSide, Label3, ...).
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Shows a fault to the user and returns once the user has dismissed it.
+    using ErrorReport = std::function<void(QWidget *window, const QString &message)>;
+
+    explicit Form1(QWidget *parent = nullptr);
+
+    // Replaces the modal error box, for tests.
+    void setErrorReport(ErrorReport report);
+
+    // The three lines of the triangle drawing, in logical pixels.
+    static QList<QLineF> triangleLines();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void calculateClicked();
+    void clearClicked();
+    void exitClicked();
+    void setCaption(const QString &caption);
+
+    QLineEdit *m_txtSide1 = nullptr;
+    QLineEdit *m_txtSide2 = nullptr;
+    QLineEdit *m_txtAngleA = nullptr;
+    QLabel *m_lblLengthOfSide = nullptr;
+    QPushButton *m_cmdCalculate = nullptr;
+    QPushButton *m_cmdClear = nullptr;
+    QPushButton *m_cmdExit = nullptr;
+    ErrorReport m_errorReport;
+};
