@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev xvfb xauth
+quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" "${QUORVAND_PACKAGING_PACKAGES[@]}" \
+    clang-14 libclang-rt-14-dev
 quorvand_require_locale
 
 export QT_QPA_PLATFORM=offscreen
@@ -17,6 +18,9 @@ for preset in release asan; do
     echo "== $preset: test"
     ctest --preset "$preset"
 done
+
+echo "== packaging"
+packaging/check.sh build/release
 
 echo "== fuzz"
 cmake --preset fuzz >/dev/null

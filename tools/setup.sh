@@ -18,7 +18,10 @@ quorvand_require() {
     quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-QUORVAND_BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation fonts-dejavu-core)
+QUORVAND_BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 fonts-liberation fonts-dejavu-core)
+# Running under a private X server, packaging and checking the package.
+QUORVAND_X11_PACKAGES=(xvfb xauth x11-utils xdotool python3-xlib)
+QUORVAND_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian)
 
 quorvand_require_locale() {
     if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
