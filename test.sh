@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs every test: release and asan builds under CTest, then the
-# fuzzer for a bounded time. FUZZ_SECONDS sets the fuzzing time (default 60).
+# Builds and runs every test: release and asan builds under CTest (the
+# release build adds the end-to-end flows under a private X server), the
+# package checks, then the fuzzer for a bounded time. FUZZ_SECONDS sets the
+# fuzzing time (default 60).
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" "${QUORVAND_PACKAGING_PACKAGES[@]}" \
+quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" "${QUORVAND_E2E_PACKAGES[@]}" \
+    "${QUORVAND_PACKAGING_PACKAGES[@]}" \
     clang-14 libclang-rt-14-dev
 quorvand_require_locale
 

@@ -21,6 +21,8 @@ quorvand_require() {
 QUORVAND_BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 fonts-liberation fonts-dejavu-core)
 # Running under a private X server, packaging and checking the package.
 QUORVAND_X11_PACKAGES=(xvfb xauth x11-utils xdotool python3-xlib)
+# The end-to-end tests: a private D-Bus session, the accessibility bus and a reader.
+QUORVAND_E2E_PACKAGES=(dbus-daemon dbus-x11 at-spi2-core python3-pyatspi locales)
 QUORVAND_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian)
 
 quorvand_require_locale() {

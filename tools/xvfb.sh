@@ -28,7 +28,7 @@ xvfb_stop() {
 xvfb_wait_window() {
     local i id
     for i in $(seq 200); do
-        id=$(xdotool search --onlyvisible --pid "$2" --name "^$1\$" 2>/dev/null | head -n 1)
+        id=$(xdotool search --all --onlyvisible --pid "$2" --name "^$1\$" 2>/dev/null | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         kill -0 "$2" 2>/dev/null || return 1
         sleep 0.05

@@ -3,6 +3,7 @@
 #include "side_calculation.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -105,10 +106,20 @@ void showErrorBox(QWidget *window, const QString &message)
 
 std::string_view view(const QByteArray &text) { return {text.constData(), static_cast<size_t>(text.size())}; }
 
+// Assistive technology sees the window as a frame, not as a plain client area.
+QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Form1") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleForm), true);
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvand"));
     resize(pixels(kClientWidth), pixels(kClientHeight));
@@ -223,7 +234,7 @@ void Form1::setCaption(const QString &caption)
     m_lblLengthOfSide->setText(caption);
     // A label's text is its accessible name; the result field is heard with its label.
     const QString label = QStringLiteral("Length of Side");
-    m_lblLengthOfSide->setAccessibleName(caption.trimmed().isEmpty() ? label : label + QStringLiteral(": ") + caption);
+    m_lblLengthOfSide->setAccessibleName(caption.isEmpty() ? label : label + QStringLiteral(": ") + caption);
     QAccessibleEvent changed(m_lblLengthOfSide, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
 }

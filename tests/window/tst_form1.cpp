@@ -346,6 +346,7 @@ void TestForm1::accessibility()
     QCOMPARE(name(w.clear), QString("Clear"));
     QCOMPARE(name(w.exit), QString("Exit"));
     QCOMPARE(name(w.result), QString("Length of Side"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&w.form)->role(), QAccessible::Window);
 
 
     w.fill("3", "4", "90");
