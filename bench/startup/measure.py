@@ -1,0 +1,132 @@
+"""Time to window and resident memory: Quorvand against a bare Qt Widgets
+window (the toolkit's floor), under a private Xvfb.
+
+    measure.py FLOOR_BINARY QUORVAND_BINARY [RUNS]
+
+For each launch: the time from the launch to the MapNotify of its window, as
+xev listening on the root window reports it, and VmRSS from
+/proc/PID/status 300 ms after the map. One warm-up of each, then the two in
+turn, RUNS times each (default 7). Every process is ended by its PID and
+every wait is bounded."""
+import os
+import select
+import statistics
+import subprocess
+import sys
+import time
+
+WAIT = 15
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    received = b""
+    deadline = time.monotonic() + WAIT
+    while not received.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
+        chunk = os.read(read_end, 32) if ready else b""
+        if not chunk:
+            xvfb.kill()
+            sys.exit("Xvfb did not start")
+        received += chunk
+    os.close(read_end)
+    os.environ["DISPLAY"] = ":" + received.decode().strip()
+    return xvfb
+
+
+def end(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(3)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(3)
+
+
+class MapWatcher:
+    """xev on the root window: a line for every MapNotify of a top-level window."""
+
+    def __init__(self):
+        self.xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.buffer = b""
+        time.sleep(0.5)  # xev selects its events before the first launch
+        self.drain()
+
+    def drain(self):
+        while select.select([self.xev.stdout], [], [], 0)[0]:
+            if not os.read(self.xev.stdout.fileno(), 65536):
+                break
+        self.buffer = b""
+
+    def wait_map(self, deadline):
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([self.xev.stdout], [], [], max(0, deadline - time.monotonic()))
+            if not ready:
+                break
+            now = time.monotonic()
+            chunk = os.read(self.xev.stdout.fileno(), 65536)
+            if not chunk:
+                break
+            self.buffer += chunk
+            if b"MapNotify event" in self.buffer:
+                return now
+        return None
+
+
+def launch(binary, watcher):
+    watcher.drain()
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    started = time.monotonic()
+    process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        mapped = watcher.wait_map(started + WAIT)
+        if mapped is None:
+            raise SystemExit("%s: no window within %d s" % (binary, WAIT))
+        time.sleep(0.3)
+        with open("/proc/%d/status" % process.pid) as status:
+            rss = next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+        return (mapped - started) * 1000, rss / 1024
+    finally:
+        end(process)
+
+
+def summary(name, values, unit):
+    return "%-9s %8.1f %s median  (min %.1f, max %.1f)" % (name, statistics.median(values), unit, min(values), max(values))
+
+
+def main():
+    floor, quorvand = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
+    xvfb = start_xvfb()
+    watcher = None
+    try:
+        watcher = MapWatcher()
+        launch(floor, watcher)
+        launch(quorvand, watcher)
+        results = {floor: [], quorvand: []}
+        for _ in range(runs):
+            for binary in (floor, quorvand):
+                results[binary].append(launch(binary, watcher))
+        medians = {}
+        for label, binary in (("floor", floor), ("quorvand", quorvand)):
+            times = [t for t, _ in results[binary]]
+            rss = [r for _, r in results[binary]]
+            medians[label] = (statistics.median(times), statistics.median(rss))
+            print(summary(label, times, "ms to map"))
+            print(summary("", rss, "MB VmRSS"))
+        print("ratio     %.2fx time to map, %.2fx resident memory (quorvand / floor, medians of %d)" % (
+            medians["quorvand"][0] / medians["floor"][0], medians["quorvand"][1] / medians["floor"][1], runs))
+    finally:
+        if watcher:
+            end(watcher.xev)
+        end(xvfb)
+
+
+if __name__ == "__main__":
+    main()
