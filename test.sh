@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" "${QUORVAND_E2E_PACKAGES[@]}" \
     "${QUORVAND_PACKAGING_PACKAGES[@]}" \
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev libbenchmark-dev
 quorvand_require_locale
 
 export QT_QPA_PLATFORM=offscreen
@@ -21,6 +21,10 @@ for preset in release asan; do
     echo "== $preset: test"
     ctest --preset "$preset"
 done
+
+echo "== benchmarks: build only (./bench/run.sh measures)"
+cmake --preset bench >/dev/null
+cmake --build --preset bench
 
 echo "== packaging"
 packaging/check.sh build/release

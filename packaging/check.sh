@@ -40,6 +40,11 @@ usr/bin/quorvand
 usr/share/applications/io.github.quorvand.Quorvand.desktop
 usr/share/doc/quorvand/changelog.gz
 usr/share/doc/quorvand/copyright
+usr/share/icons/hicolor/128x128/apps/io.github.quorvand.Quorvand.png
+usr/share/icons/hicolor/16x16/apps/io.github.quorvand.Quorvand.png
+usr/share/icons/hicolor/32x32/apps/io.github.quorvand.Quorvand.png
+usr/share/icons/hicolor/48x48/apps/io.github.quorvand.Quorvand.png
+usr/share/icons/hicolor/64x64/apps/io.github.quorvand.Quorvand.png
 usr/share/icons/hicolor/scalable/apps/io.github.quorvand.Quorvand.svg
 usr/share/man/man1/quorvand.1.gz
 usr/share/metainfo/io.github.quorvand.Quorvand.metainfo.xml

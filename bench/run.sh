@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs every measurement: the calculation core against a naive baseline, one
+# press of Calculate in the window, and start-up against a bare Qt window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/setup.sh
+
+quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" libbenchmark-dev coreutils
+cmake --preset bench >/dev/null
+cmake --build --preset bench
+
+echo "== $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "== the calculation core (ns)"
+build/bench/bench/calculation_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null \
+    | grep -E '_median'
+echo "== one press of Calculate in the window, click to caption (offscreen)"
+build/bench/bench/press_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null \
+    | grep -E '_median'
+echo "== start-up under Xvfb: time to map and VmRSS 300 ms later"
+/usr/bin/python3 bench/startup/measure.py build/bench/bench/startup/startup_floor build/bench/main/quorvand 7
