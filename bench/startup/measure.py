@@ -15,37 +15,10 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from xserver import end, start_xvfb  # noqa: E402
+
 WAIT = 15
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    received = b""
-    deadline = time.monotonic() + WAIT
-    while not received.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
-        chunk = os.read(read_end, 32) if ready else b""
-        if not chunk:
-            xvfb.kill()
-            sys.exit("Xvfb did not start")
-        received += chunk
-    os.close(read_end)
-    os.environ["DISPLAY"] = ":" + received.decode().strip()
-    return xvfb
-
-
-def end(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(3)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait(3)
 
 
 class MapWatcher:
@@ -103,7 +76,7 @@ def summary(name, values, unit):
 def main():
     floor, quorvand = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
-    xvfb = start_xvfb()
+    xvfb = start_xvfb(WAIT)
     watcher = None
     try:
         watcher = MapWatcher()

@@ -9,12 +9,14 @@ Run it inside its own D-Bus session (run_e2e.sh does that):
 
 Every process it starts it ends by PID, and every wait is bounded."""
 import os
-import select
 import struct
 import subprocess
 import sys
 import time
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from xserver import end as stop, start_xvfb  # noqa: E402
 
 BINARY = os.path.abspath(sys.argv[1])
 WAIT = 15  # seconds for any one thing to happen
@@ -31,16 +33,6 @@ def start(command, env=None, **kwargs):
     return process
 
 
-def stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(3)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait(3)
-
-
 def wait_for(condition, what, timeout=WAIT):
     deadline = time.monotonic() + timeout
     while True:
@@ -53,39 +45,6 @@ def wait_for(condition, what, timeout=WAIT):
         if time.monotonic() > deadline:
             raise Failure("timed out waiting for " + what)
         time.sleep(0.05)
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    log = open(os.path.join(os.environ.get("XDG_RUNTIME_DIR", "/tmp"), "xvfb.log"), "w+")
-    xvfb = start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                  "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                 stdout=subprocess.DEVNULL, stderr=log)
-    os.close(write_end)
-    # Xvfb writes the number and then a newline; the pipe stays open until both are in.
-    received = b""
-    deadline = time.monotonic() + WAIT
-    while not received.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
-        chunk = os.read(read_end, 32) if ready else b""
-        if not chunk:
-            raise Failure("Xvfb did not start")
-        received += chunk
-    os.close(read_end)
-    display = received.decode().strip()
-    os.environ["DISPLAY"] = ":" + display
-
-    def accepts_clients():
-        from Xlib import display as xdisplay
-        xdisplay.Display().close()
-        return True
-    try:
-        wait_for(accepts_clients, "Xvfb on :%s to accept clients" % display)
-    except Failure:
-        log.seek(0)
-        print(log.read())
-        raise
-    return xvfb
 
 
 def xdotool(*args):
@@ -319,7 +278,12 @@ def pictures(directory):
 
 def main():
     global pyatspi
-    xvfb = start_xvfb()
+    try:
+        xvfb = start_xvfb(WAIT)
+    except RuntimeError as error:
+        print("e2e: FAILED:", error)
+        return 1
+    processes.append(xvfb)
     launcher = start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
