@@ -33,9 +33,24 @@ def start(command, env=None, **kwargs):
     return process
 
 
+announcements = []  # accessible-name changes, as a screen reader is told of them
+
+
+def on_name_change(event):
+    announcements.append(event.source.name if event.source else None)
+
+
+def pump_events():
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def wait_for(condition, what, timeout=WAIT):
     deadline = time.monotonic() + timeout
     while True:
+        pump_events()
         try:
             value = condition()
         except Exception:  # the accessibility tree may change under us
@@ -160,8 +175,10 @@ def road_of_flow1(p):
     expect(lambda: p.focused_is(p.side1), "focus starts on the Side 1 box")
     type_text("3"); key("Tab"); type_text("4"); key("Tab"); type_text("90"); key("Tab")
     expect(lambda: p.focused_is(p.calculate), "Tab three times reaches Calculate")
+    del announcements[:]
     key("space")
     expect(lambda: p.caption() == "4.999999", "the result reads 4.999999")
+    expect(lambda: "Length of Side: 4.999999" in announcements, "the new caption is announced")
     expect(lambda: p.focused_is(p.clear), "focus is on Clear")
 
 
@@ -290,6 +307,7 @@ def main():
         import pyatspi as module
         pyatspi = module
         wait_for(lambda: pyatspi.Registry.getDesktop(0) is not None, "the accessibility registry")
+        pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
         if len(sys.argv) > 3 and sys.argv[2] == "--screenshots":
             pictures(sys.argv[3])
         else:
