@@ -1,21 +1,9 @@
 #!/usr/bin/python3
-"""Asks an X11 window to close, as a window manager's close button does:
-a WM_DELETE_WINDOW client message. Usage: x11_close.py WINDOW_ID"""
+"""Asks an X11 window to close, as a window manager's close button does.
+Usage: x11_close.py WINDOW_ID"""
 import sys
 
-from Xlib import X, display, protocol
-
-
-def main():
-    d = display.Display()
-    window = d.create_resource_object("window", int(sys.argv[1], 0))
-    protocols = d.intern_atom("WM_PROTOCOLS")
-    delete = d.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(event, event_mask=X.NoEventMask)
-    d.sync()
-
+from xserver import close_window
 
 if __name__ == "__main__":
-    main()
+    close_window(int(sys.argv[1], 0))

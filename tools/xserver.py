@@ -1,5 +1,6 @@
-"""A private Xvfb for the end-to-end tests and the start-up measurement, and
-ending processes by PID. Every wait is bounded."""
+"""A private Xvfb for the end-to-end tests and the start-up measurement,
+closing a window as its frame would, and ending processes by PID. Every
+wait is bounded."""
 import os
 import select
 import subprocess
@@ -52,3 +53,18 @@ def start_xvfb(timeout=15, stderr=subprocess.DEVNULL):
         raise
     finally:
         os.close(read_end)
+
+
+def close_window(window_id):
+    """Asks an X11 window to close, as a window manager's close button does:
+    a WM_DELETE_WINDOW client message on the display in DISPLAY."""
+    from Xlib import X, display, protocol
+    d = display.Display()
+    try:
+        window = d.create_resource_object("window", window_id)
+        event = protocol.event.ClientMessage(window=window, client_type=d.intern_atom("WM_PROTOCOLS"),
+                                             data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=X.NoEventMask)
+        d.sync()
+    finally:
+        d.close()

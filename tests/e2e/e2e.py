@@ -16,7 +16,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from xserver import end as stop, start_xvfb  # noqa: E402
+from xserver import close_window, end as stop, start_xvfb  # noqa: E402
 
 BINARY = os.path.abspath(sys.argv[1])
 WAIT = 15  # seconds for any one thing to happen
@@ -238,17 +238,6 @@ def flow5(p):
     if status != 0:
         raise Failure("closing the window ended the program with status %d" % status)
     print("  ok: WM_DELETE_WINDOW ends the program with status 0")
-
-
-def close_window(window_id):
-    from Xlib import X, display, protocol
-    d = display.Display()
-    window = d.create_resource_object("window", window_id)
-    event = protocol.event.ClientMessage(window=window, client_type=d.intern_atom("WM_PROTOCOLS"),
-                                         data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
-    window.send_event(event, event_mask=X.NoEventMask)
-    d.sync()
-    d.close()
 
 
 # ---- pictures
