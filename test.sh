@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds and runs every test: release and asan builds under CTest (the
 # release build adds the end-to-end flows under a private X server), the
+# core's tables cross-built for i386 and arm64, the benchmarks' build, the
 # package checks, then the fuzzer for a bounded time. FUZZ_SECONDS sets the
 # fuzzing time (default 60).
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
+quorvand_require_architectures "${QUORVAND_CROSS_ARCHITECTURES[@]}"
 quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" "${QUORVAND_E2E_PACKAGES[@]}" \
-    "${QUORVAND_PACKAGING_PACKAGES[@]}" \
+    "${QUORVAND_PACKAGING_PACKAGES[@]}" "${QUORVAND_CROSS_PACKAGES[@]}" \
     clang-14 libclang-rt-14-dev libbenchmark-dev
 quorvand_require_locale
 
@@ -19,6 +21,14 @@ for preset in release asan; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     echo "== $preset: test"
+    ctest --preset "$preset"
+done
+
+# The same tables, and the release build's captions, on the other targets.
+for preset in i386 arm64; do
+    echo "== $preset: build and test the core"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
 

@@ -1,5 +1,6 @@
 // One press of Calculate, the reading rule and the writing rule, each beside
-// a naive baseline doing the same work with strtod and snprintf("%.7G").
+// a naive baseline doing the same work with strtod, the platform's cos and
+// snprintf("%.7G").
 #include "side_calculation.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +51,22 @@ void naivePress(benchmark::State &state)
     }
 }
 BENCHMARK(naivePress);
+
+// The worst case for the cosine: a huge angle, whose reduction to a turn
+// needs every bit of r.
+void hugeAnglePress(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(quorvand::calculateSide("3", "4", "3e38"));
+}
+BENCHMARK(hugeAnglePress);
+
+void naiveHugeAnglePress(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(naivePress("3", "4", "3e38"));
+}
+BENCHMARK(naiveHugeAnglePress);
 
 void readNumber(benchmark::State &state)
 {

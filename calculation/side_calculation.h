@@ -9,14 +9,18 @@ namespace quorvand {
 enum class Field { Side1, Side2, AngleA, Side3 };
 
 // A value that does not fit a single. what() is "Overflow"; field() names
-// the box whose value overflowed, or Side3 for the result.
+// the box whose value overflowed, or Side3 for the result; negative() tells
+// whether the value lay below the range rather than above it (never for
+// Side3, a square root).
 class Overflow : public std::overflow_error {
 public:
-    explicit Overflow(Field field);
+    Overflow(Field field, bool negative);
     Field field() const noexcept;
+    bool negative() const noexcept;
 
 private:
     Field m_field;
+    bool m_negative;
 };
 
 // The reading rule. Blanks, tabs and line feeds are ignored wherever they
@@ -38,9 +42,14 @@ double readNumber(std::string_view text);
 // bytes). Locale-independent.
 std::string writeSingle(float value, std::string_view decimalSeparator = ".");
 
-// One press of Calculate: the three texts to the caption. Throws Overflow
-// naming the first field, in reading order, whose value does not fit a
-// single; Side3 when the result does not. Throws nothing else but
+// One press of Calculate: the three texts to the caption. Every step is
+// correctly rounded: text to double, double to single, the products,
+// quotient, difference and square root in IEEE 754 double, the cosine
+// through MPFR, and the writing on the exact binary value. So the caption is
+// a pure function of the three texts and the separator, the same on every
+// IEEE 754 machine, whatever its CPU, compiler or maths library. Throws
+// Overflow naming the first field, in reading order, whose value does not
+// fit a single; Side3 when the result does not. Throws nothing else but
 // std::bad_alloc.
 std::string calculateSide(std::string_view side1, std::string_view side2, std::string_view angleA,
                           std::string_view decimalSeparator = ".");

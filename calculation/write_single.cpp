@@ -9,7 +9,61 @@
 namespace quorvand {
 namespace {
 
-__extension__ typedef unsigned __int128 u128;
+// An unsigned 128-bit integer in two 64-bit halves, with just what the
+// exact rounding needs. Portable: no compiler extension, the same results
+// on 32-bit and 64-bit targets.
+struct U128 {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+
+    constexpr U128() = default;
+    constexpr U128(std::uint64_t value) : low(value) { }
+    constexpr U128(std::uint64_t h, std::uint64_t l) : high(h), low(l) { }
+
+    // The product with a factor below 2^32; the caller keeps it below 2^128.
+    constexpr U128 times(std::uint32_t factor) const
+    {
+        const std::uint64_t lowLow = (low & 0xffffffffu) * factor;
+        const std::uint64_t lowHigh = (low >> 32) * factor + (lowLow >> 32);
+        return {high * factor + (lowHigh >> 32), (lowHigh << 32) | (lowLow & 0xffffffffu)};
+    }
+    constexpr U128 shiftedLeft(int n) const
+    {
+        if (n == 0)
+            return *this;
+        if (n >= 64)
+            return {low << (n - 64), 0};
+        return {(high << n) | (low >> (64 - n)), low << n};
+    }
+    constexpr U128 shiftedRight(int n) const
+    {
+        if (n == 0)
+            return *this;
+        if (n >= 64)
+            return {0, high >> (n - 64)};
+        return {high >> n, (low >> n) | (high << (64 - n))};
+    }
+    constexpr U128 minus(const U128 &other) const
+    {
+        return {high - other.high - (low < other.low ? 1 : 0), low - other.low};
+    }
+    constexpr int bitWidth() const
+    {
+        return high ? 64 + static_cast<int>(std::bit_width(high)) : static_cast<int>(std::bit_width(low));
+    }
+    friend constexpr bool operator==(const U128 &, const U128 &) = default;
+    friend constexpr bool operator<(const U128 &a, const U128 &b)
+    {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
+    }
+};
+
+// The remainder against half the divisor: <0, 0 (a tie) or >0.
+int compareWithHalf(const U128 &remainder, const U128 &divisor)
+{
+    const U128 twice = remainder.shiftedLeft(1);
+    return twice < divisor ? -1 : twice == divisor ? 0 : 1;
+}
 
 // A positive value rounded to seven significant digits: digits * 10^(exponent - 6),
 // with 1000000 <= digits <= 9999999.
@@ -18,11 +72,11 @@ struct Rounded {
     int exponent;
 };
 
-constexpr std::array<u128, 39> powersOfTen = [] {
-    std::array<u128, 39> p{};
+constexpr std::array<U128, 39> powersOfTen = [] {
+    std::array<U128, 39> p{};
     p[0] = 1;
     for (std::size_t i = 1; i < p.size(); ++i)
-        p[i] = p[i - 1] * 10;
+        p[i] = p[i - 1].times(10);
     return p;
 }();
 
@@ -42,33 +96,43 @@ bool roundExactly(float value, Rounded &out)
     int exponent = (log2 * 78913) >> 18; // floor(log2 * log10(2)): never above the true exponent
 
     for (;;) {
+        // q = floor(value / 10^(exponent - 6)), below 10^8 since the
+        // estimate of the exponent is at most one too low.
         const int p = 6 - exponent;
-        u128 q;
-        int halfCompare; // the remainder against half a unit: <0, 0 (tie) or >0
+        std::uint32_t q;
+        int halfCompare;
         if (p >= 0) {
             if (p > 31)
                 return false;
-            const u128 scaled = u128(m) * powersOfTen[std::size_t(p)];
+            const U128 scaled = powersOfTen[std::size_t(p)].times(m);
             if (e >= 0) {
-                q = scaled << e;
+                q = static_cast<std::uint32_t>(scaled.shiftedLeft(e).low);
                 halfCompare = -1;
             } else {
                 const int k = -e;
                 if (k >= 127)
                     return false;
-                q = scaled >> k;
-                const u128 remainder = scaled & ((u128(1) << k) - 1);
-                const u128 half = u128(1) << (k - 1);
-                halfCompare = remainder < half ? -1 : remainder == half ? 0 : 1;
+                q = static_cast<std::uint32_t>(scaled.shiftedRight(k).low);
+                const U128 remainder = scaled.minus(U128(q).shiftedLeft(k));
+                halfCompare = compareWithHalf(remainder, U128(1).shiftedLeft(k));
             }
         } else {
             if (e < 0 || -p >= int(powersOfTen.size()))
                 return false;
-            const u128 scaled = u128(m) << e;
-            const u128 divisor = powersOfTen[std::size_t(-p)];
-            q = scaled / divisor;
-            const u128 twice = (scaled % divisor) * 2;
-            halfCompare = twice < divisor ? -1 : twice == divisor ? 0 : 1;
+            // Long division, one quotient bit at a time.
+            U128 remainder = U128(m).shiftedLeft(e);
+            const U128 &divisor = powersOfTen[std::size_t(-p)];
+            q = 0;
+            for (int bit = 26; bit >= 0; --bit) {
+                if (divisor.bitWidth() + bit > 128)
+                    continue;
+                const U128 part = divisor.shiftedLeft(bit);
+                if (!(remainder < part)) {
+                    remainder = remainder.minus(part);
+                    q |= std::uint32_t(1) << bit;
+                }
+            }
+            halfCompare = compareWithHalf(remainder, divisor);
         }
         if (q >= 10'000'000) {
             ++exponent;
@@ -80,7 +144,7 @@ bool roundExactly(float value, Rounded &out)
             q = 1'000'000;
             ++exponent;
         }
-        out = {static_cast<std::uint32_t>(q), exponent};
+        out = {q, exponent};
         return true;
     }
 }

@@ -1,8 +1,11 @@
 // Checks readNumber against a plain reference reader built on the C
 // library's strtod (the fuzzer runs in the C locale), and calculateSide
-// against the same steps written out here with "%.7G" for the caption.
+// against the same steps written out here, with MPFR's correctly rounded
+// cosine and "%.7G" for the caption.
 // The input is up to three texts separated by '|'.
 #include "side_calculation.h"
+
+#include <mpfr.h>
 
 #include <cmath>
 #include <cstdint>
@@ -77,6 +80,17 @@ double referenceRead(std::string_view text)
     return std::strtod(s.substr(0, end).c_str(), nullptr);
 }
 
+double referenceCos(double x)
+{
+    mpfr_t value;
+    mpfr_init2(value, 53);
+    mpfr_set_d(value, x, MPFR_RNDN);
+    mpfr_cos(value, value, MPFR_RNDN);
+    const double cosine = mpfr_get_d(value, MPFR_RNDN);
+    mpfr_clear(value);
+    return cosine;
+}
+
 [[noreturn]] void fail(const char *what, std::string_view input, const std::string &detail)
 {
     std::fprintf(stderr, "%s\ninput: \"%.*s\"\n%s\n", what, int(input.size()), input.data(), detail.c_str());
@@ -127,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (expectedField < 0) {
         const double a = values[0], b = values[1];
-        const double k = std::cos(values[2] * 3.141592 / 180);
+        const double k = referenceCos(values[2] * 3.141592 / 180);
         const float c = static_cast<float>(std::sqrt((std::pow(a, 2) + std::pow(b, 2)) - ((2 * a) * b) * k));
         if (std::isinf(c)) {
             expectedField = 3;

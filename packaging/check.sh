@@ -28,7 +28,9 @@ rm -f "$build"/quorvand_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/quorvand_*.deb)
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
-dpkg-deb -f "$deb" Depends
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "$depends"
+case "$depends" in *libmpfr6*) ;; *) echo "Depends lacks libmpfr6"; exit 1;; esac
 
 echo "-- lintian"
 lintian --fail-on error --allow-root "$deb"

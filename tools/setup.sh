@@ -18,12 +18,29 @@ quorvand_require() {
     quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-QUORVAND_BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 fonts-liberation fonts-dejavu-core)
+QUORVAND_BUILD_PACKAGES=(cmake make g++ libmpfr-dev qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 fonts-liberation fonts-dejavu-core)
+# The core's tables on 32-bit x86 and on arm64 (under qemu-user), cross-built
+# and linked statically.
+QUORVAND_CROSS_ARCHITECTURES=(i386 arm64)
+QUORVAND_CROSS_PACKAGES=(g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user-static libmpfr-dev:i386 libmpfr-dev:arm64)
 # Running under a private X server, packaging and checking the package.
 QUORVAND_X11_PACKAGES=(xvfb xauth x11-utils xdotool python3-xlib)
 # The end-to-end tests: a private D-Bus session, the accessibility bus and a reader.
 QUORVAND_E2E_PACKAGES=(dbus-daemon dbus-x11 at-spi2-core python3-pyatspi locales)
 QUORVAND_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian)
+
+# quorvand_require_architectures ARCH...: lets apt install packages of those
+# architectures beside the native ones.
+quorvand_require_architectures() {
+    local a added=
+    for a in "$@"; do
+        if ! { dpkg --print-architecture; dpkg --print-foreign-architectures; } | grep -qx "$a"; then
+            quorvand_sudo dpkg --add-architecture "$a"
+            added=1
+        fi
+    done
+    [ -z "$added" ] || quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+}
 
 quorvand_require_locale() {
     if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then

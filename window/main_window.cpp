@@ -250,10 +250,7 @@ void Form1::calculateClicked()
             quorvand::calculateSide(view(side1), view(side2), view(angleA), view(separator))));
         m_cmdClear->setFocus();
     } catch (const quorvand::Overflow &fault) {
-        const std::array<const QByteArray *, 3> texts{&side1, &side2, &angleA};
-        const std::array<QLineEdit *, 3> boxes{m_txtSide1, m_txtSide2, m_txtAngleA};
-        const auto field = static_cast<std::size_t>(fault.field());
-        const bool negative = field < texts.size() && quorvand::readNumber(view(*texts[field])) < 0;
+        const bool negative = fault.negative();
         const QString limit = QString::fromStdString(
             quorvand::writeSingle(negative ? std::numeric_limits<float>::lowest() : std::numeric_limits<float>::max(),
                                   view(separator)));
@@ -261,13 +258,28 @@ void Form1::calculateClicked()
                                 .arg(QString::fromUtf8(fault.what()), fieldName(fault.field()),
                                      negative ? QStringLiteral("smaller") : QStringLiteral("larger"), limit,
                                      negative ? QStringLiteral("smallest") : QStringLiteral("largest")));
-        if (field < boxes.size()) {
-            boxes[field]->setFocus();
-            boxes[field]->selectAll();
+        if (QLineEdit *box = boxOf(fault.field())) {
+            box->setFocus();
+            box->selectAll();
         } else {
             m_cmdCalculate->setFocus();
         }
     }
+}
+
+QLineEdit *Form1::boxOf(quorvand::Field field) const
+{
+    switch (field) {
+    case quorvand::Field::Side1:
+        return m_txtSide1;
+    case quorvand::Field::Side2:
+        return m_txtSide2;
+    case quorvand::Field::AngleA:
+        return m_txtAngleA;
+    case quorvand::Field::Side3:
+        break;
+    }
+    return nullptr;
 }
 
 void Form1::clearClicked()

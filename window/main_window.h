@@ -8,6 +8,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace quorvand {
+enum class Field;
+}
+
 // The program's one window: three boxes for side 1, side 2 and angle A, the
 // result field, Calculate, Clear and Exit, and a labelled triangle drawing.
 // The controls are built from a fixed table; every control's objectName is
@@ -37,6 +41,8 @@ private:
     void clearClicked();
     void exitClicked();
     void setCaption(const QString &caption);
+    // The box a field is read from; null for the result.
+    QLineEdit *boxOf(quorvand::Field field) const;
 
     QLineEdit *m_txtSide1 = nullptr;
     QLineEdit *m_txtSide2 = nullptr;

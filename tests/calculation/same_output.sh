@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# same_output.sh WHAT COMMAND... -- REFERENCE_COMMAND...: runs both commands
+# and fails unless they print the same thing; says how long each took.
+set -uo pipefail
+what=$1
+shift
+ours=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    ours+=("$1")
+    shift
+done
+shift
+timed() {
+    local start=${EPOCHREALTIME/./} out
+    out=$("$@") || return 1
+    local ms=$(( (${EPOCHREALTIME/./} - start) / 1000 ))
+    printf '%s (%d ms)' "$out" "$ms"
+}
+a=$(timed "${ours[@]}") || { echo "$what: ${ours[*]} failed"; exit 1; }
+b=$(timed "$@") || { echo "$what: $* failed"; exit 1; }
+echo "$what: $a"
+echo "reference: $b"
+[ "${a% (*}" = "${b% (*}" ] || { echo "$what: the outputs differ"; exit 1; }
