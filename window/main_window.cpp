@@ -62,6 +62,7 @@ constexpr std::array<Line, 3> kLines{{
     {4920, 840, 6000, 2520},  // Line3, the right edge: side 3
 }};
 
+constexpr qreal kDefaultPointSize = 8.25;
 constexpr int kClientWidth = 6690;
 constexpr int kClientHeight = 5325;
 
@@ -122,6 +123,10 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvand"));
+    // The window's default font, which the boxes and the result field show:
+    // the design's small sans serif, in which a caption of twelve characters
+    // (1.234568E+07, 0.0001234568) fits the result field inside its frame.
+    setFont(designFont(kDefaultPointSize));
     resize(pixels(kClientWidth), pixels(kClientHeight));
 
     std::map<int, QWidget *> tabOrder;
@@ -136,9 +141,14 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             widget = button;
             break;
         }
-        case Kind::TextBox:
-            widget = new QLineEdit(QString::fromUtf8(c.text), this);
+        case Kind::TextBox: {
+            auto *box = new QLineEdit(QString::fromUtf8(c.text), this);
+            // The toolkit's default limit of 32767 characters would silently
+            // drop the end of a long paste, and change what it reads as.
+            box->setMaxLength(std::numeric_limits<int>::max());
+            widget = box;
             break;
+        }
         case Kind::Label:
         case Kind::BorderedLabel: {
             auto *label = new QLabel(QString::fromUtf8(c.text), this);

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,10 @@ private slots:
     void overflow_data();
     void overflow();
     void commaLocale();
+    void captionFits_data();
+    void captionFits();
+    void longText_data();
+    void longText();
     void accessibility();
     void exitEndsEventLoop();
     void closeEndsEventLoop();
@@ -142,12 +147,14 @@ void TestForm1::triangleDrawing()
 
     Window w;
     const QImage image = w.form.grab().toImage();
+    const qreal ratio = image.devicePixelRatio(); // the picture is in device pixels
     const QColor background = w.form.palette().color(QPalette::Window);
     auto inked = [&](QPointF p) {
         // Any pixel of a 3x3 patch that differs from the background.
+        const QPoint centre = (p * ratio).toPoint();
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
-                if (image.pixelColor(p.toPoint() + QPoint(dx, dy)) != background)
+                if (image.pixelColor(centre + QPoint(dx, dy)) != background)
                     return true;
         return false;
     };
@@ -333,6 +340,106 @@ void TestForm1::commaLocale()
     w.fill("1,5", "0", "0"); // the comma is no part of a number, whatever the locale
     QTest::mouseClick(w.calculate, Qt::LeftButton);
     QCOMPARE(w.result->text(), QString("1"));
+}
+
+void TestForm1::captionFits_data()
+{
+    QTest::addColumn<QString>("side1");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("caption");
+
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("12345678") << "12345678" << english << "1.234568E+07";
+    QTest::newRow("0.0001234568") << "0.0001234568" << english << "0.0001234568";
+    QTest::newRow("0.0008888888") << "0.0008888888" << english << "0.0008888888";
+    QTest::newRow("8.888888E-38") << "8.888888E-38" << english << "8.888888E-38";
+    QTest::newRow("3.402823E+38") << "3.402823E+38" << english << "3.402823E+38";
+    QTest::newRow("1.401298E-45") << "1E-45" << english << "1.401298E-45";
+    QTest::newRow("12345678 comma") << "12345678" << german << "1,234568E+07";
+    QTest::newRow("0.0008888888 comma") << "0.0008888888" << german << "0,0008888888";
+    QTest::newRow("12345678 arabic separator") << "12345678" << arabic << QString("1\u066b234568E+07");
+    QTest::newRow("0.0008888888 arabic separator") << "0.0008888888" << arabic << QString("0\u066b0008888888");
+}
+
+// The widest captions are drawn whole inside the result field's frame, with
+// the label's own margin and indent, in the fonts installed here.
+void TestForm1::captionFits()
+{
+    QFETCH(QString, side1);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, caption);
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+
+    Window w;
+    w.fill(side1, "0", "0");
+    QTest::mouseClick(w.calculate, Qt::LeftButton);
+    QCOMPARE(w.result->text(), caption);
+    QCOMPARE(w.side1->font(), w.result->font()); // the boxes show the same font
+
+    const QFontMetricsF metrics(w.result->font());
+    const qreal indent = w.result->indent() >= 0 ? w.result->indent()
+                                                 : (w.result->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+    const qreal room = w.result->contentsRect().width() - 2 * w.result->margin() - indent;
+    const qreal width = qMax(metrics.horizontalAdvance(caption), metrics.boundingRect(caption).right());
+    QVERIFY2(width <= room, qPrintable(QString("%1 px of text in %2 px").arg(width).arg(room)));
+
+    // No ink in the last two columns inside the frame.
+    const QImage image = w.result->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QColor background = image.pixelColor(image.width() / 2, qRound(2 * ratio));
+    const int frame = qCeil(w.result->frameWidth() * ratio);
+    for (int x = image.width() - frame - qRound(2 * ratio); x < image.width() - frame; ++x) {
+        for (int y = frame; y < image.height() - frame; ++y)
+            QVERIFY2(image.pixelColor(x, y) == background, qPrintable(QString("ink at %1,%2").arg(x).arg(y)));
+    }
+}
+
+void TestForm1::longText_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+
+    const QString blanks = QString(100000, QLatin1Char(' ')) + "5";
+    const QString hex = "&H" + QString(40000, QLatin1Char('0')) + "1";
+    const QString angle = QString(70000, QLatin1Char(' ')) + "60";
+    for (bool paste : {false, true}) {
+        const char *how = paste ? "pasted" : "set";
+        QTest::addRow("txtSide1 100000 blanks and 5, %s", how) << "txtSide1" << paste << blanks << "5";
+        QTest::addRow("txtSide1 &H, 40000 zeros and 1, %s", how) << "txtSide1" << paste << hex << "1";
+        QTest::addRow("txtSide2 100000 blanks and 5, %s", how) << "txtSide2" << paste << blanks << "5";
+        QTest::addRow("txtAngleA 70000 blanks and 60, %s", how) << "txtAngleA" << paste << angle << "0.9999998";
+    }
+}
+
+// A text far longer than the toolkit's default limit stays whole, and the
+// caption is that of the whole text.
+void TestForm1::longText()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, paste);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+
+    Window w;
+    w.fill(box == "txtAngleA" ? "1" : "0", box == "txtAngleA" ? "1" : "0", "0");
+    auto *edit = w.form.findChild<QLineEdit *>(box);
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        edit->setText(text);
+    }
+    QCOMPARE(edit->text().size(), text.size());
+    QVERIFY(edit->text() == text);
+    QTest::mouseClick(w.calculate, Qt::LeftButton);
+    QCOMPARE(w.result->text(), caption);
 }
 
 void TestForm1::accessibility()
