@@ -5,6 +5,6 @@ cd "$(dirname "$0")"
 . tools/setup.sh
 
 quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}"
-cmake --preset release >/dev/null
-cmake --build --preset release
-exec ./build/release/main/quorvand "$@"
+cmake --preset program >/dev/null
+cmake --build --preset program
+exec ./build/program/main/quorvand "$@"

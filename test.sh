@@ -37,7 +37,7 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench
 
 echo "== packaging"
-packaging/check.sh build/release
+packaging/check.sh build/package
 
 echo "== fuzz"
 cmake --preset fuzz >/dev/null

@@ -15,7 +15,7 @@ namespace {
 QIcon applicationIcon()
 {
     QIcon builtIn;
-    for (int size : {16, 32, 48, 64, 128})
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         builtIn.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     return QIcon::fromTheme(QStringLiteral("io.github.quorvand.Quorvand"), builtIn);
 }

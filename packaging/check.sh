@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# packaging/check.sh BUILD_DIR: validates the desktop entry and the metainfo,
-# builds the .deb and runs lintian on it, checks its file list, and installs
-# into a scratch DESTDIR and starts that program under a private Xvfb, closes
-# its window and expects a clean exit.
+# packaging/check.sh BUILD_DIR: validates the desktop entry and the metainfo
+# (no hints allowed), builds the .deb twice in BUILD_DIR from scratch and
+# expects the same bytes, checks its computed Depends, its Recommends, the
+# hardening of the binary and lintian's silence, checks its file list, and
+# installs into a scratch DESTDIR and starts that program under a private
+# Xvfb, closes its window and expects a clean exit.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
@@ -18,22 +20,57 @@ cleanup() {
 }
 trap cleanup EXIT
 
+fail() {
+    echo "packaging: $*"
+    exit 1
+}
+
 echo "-- desktop-file-validate"
-desktop-file-validate "$here/io.github.quorvand.Quorvand.desktop"
-echo "-- appstreamcli validate --no-net"
-appstreamcli validate --no-net "$here/io.github.quorvand.Quorvand.metainfo.xml"
+out=$(desktop-file-validate "$here/io.github.quorvand.Quorvand.desktop" 2>&1) || fail "$out"
+[ -z "$out" ] || fail "desktop-file-validate says: $out"
+echo "-- appstreamcli validate --pedantic --no-net"
+appstreamcli validate --pedantic --no-net "$here/io.github.quorvand.Quorvand.metainfo.xml" || fail "metainfo"
 
-echo "-- cpack"
-rm -f "$build"/quorvand_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/quorvand_*.deb)
-echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+echo "-- the package, built twice from a clean folder"
+deb=$("$here/build_deb.sh" "$build" 2>/dev/null | tail -n 1)
+cp "$deb" "$work/first.deb"
+deb=$("$here/build_deb.sh" "$build" 2>/dev/null | tail -n 1)
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, sha256 $(sha256sum < "$deb" | cut -c1-16)"
+cmp -s "$work/first.deb" "$deb" || fail "two builds of the same commit differ"
+echo "byte-identical"
+
+echo "-- dependencies"
 depends=$(dpkg-deb -f "$deb" Depends)
-echo "$depends"
-case "$depends" in *libmpfr6*) ;; *) echo "Depends lacks libmpfr6"; exit 1;; esac
+echo "Depends: $depends"
+for library in libc6 libmpfr6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
+    case ", $depends" in *", $library "*) ;; *) fail "Depends lacks $library" ;; esac
+done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+[ "$recommends" = "fonts-liberation, libqt6svg6, qt6-wayland" ] || fail "unexpected Recommends"
 
-echo "-- lintian"
-lintian --fail-on error --allow-root "$deb"
+echo "-- hardening"
+dpkg-deb -x "$deb" "$work/unpacked"
+binary="$work/unpacked/usr/bin/quorvand"
+dynamic=$(readelf -dW "$binary")
+grep -q 'BIND_NOW' <<<"$dynamic" || fail "not linked with -z now"
+! grep -qE 'RUNPATH|RPATH' <<<"$dynamic" || fail "the installed binary has a RUNPATH"
+readelf -lW "$binary" | grep -q GNU_RELRO || fail "no RELRO segment"
+readelf -hW "$binary" | grep -q 'DYN (Position-Independent' || fail "not position-independent"
+nm -D "$binary" | grep -q __stack_chk_fail || fail "no stack protector"
+! readelf -SW "$binary" | grep -q '\.comment' || fail "a .comment section is left"
+python3 - "$build/compile_commands.json" <<'PY' || fail "a compile without Debian's hardening flags"
+import json, sys
+for entry in json.load(open(sys.argv[1])):
+    for flag in ("-fstack-protector-strong", "-D_FORTIFY_SOURCE=2", "-O2"):
+        if flag not in entry["command"]:
+            sys.exit("%s lacks %s" % (entry["file"], flag))
+PY
+echo "BIND_NOW, RELRO, PIE, stack protector, _FORTIFY_SOURCE=2, no RUNPATH, no .comment"
+
+echo "-- lintian --pedantic -I -E"
+out=$(lintian --pedantic -I -E --allow-root "$deb" 2>&1) || fail "$out"
+[ -z "$out" ] || fail "lintian says: $out"
 
 echo "-- contents"
 dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort > "$work/contents"
@@ -44,6 +81,9 @@ usr/share/doc/quorvand/changelog.gz
 usr/share/doc/quorvand/copyright
 usr/share/icons/hicolor/128x128/apps/io.github.quorvand.Quorvand.png
 usr/share/icons/hicolor/16x16/apps/io.github.quorvand.Quorvand.png
+usr/share/icons/hicolor/22x22/apps/io.github.quorvand.Quorvand.png
+usr/share/icons/hicolor/24x24/apps/io.github.quorvand.Quorvand.png
+usr/share/icons/hicolor/256x256/apps/io.github.quorvand.Quorvand.png
 usr/share/icons/hicolor/32x32/apps/io.github.quorvand.Quorvand.png
 usr/share/icons/hicolor/48x48/apps/io.github.quorvand.Quorvand.png
 usr/share/icons/hicolor/64x64/apps/io.github.quorvand.Quorvand.png

@@ -9,8 +9,16 @@ quorvand_sudo() {
 quorvand_require() {
     local missing=()
     local p
+    local native
+    native=$(dpkg --print-architecture)
     for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+        # A name without an architecture means the native one (or all), even
+        # when the same package is installed for a foreign architecture too.
+        case "$p" in
+        *:*) dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' ;;
+        *) dpkg-query -W -f='${Architecture} ${Status}\n' "$p" 2>/dev/null |
+               grep -qE "^($native|all) install ok installed$" ;;
+        esac || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"

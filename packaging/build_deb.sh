@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# packaging/build_deb.sh BUILD_DIR: builds the program from scratch in
+# BUILD_DIR with Debian's build flags (dpkg-buildflags, all hardening) and
+# makes the .deb there, with its dependencies computed by dpkg-shlibdeps
+# and every timestamp taken from SOURCE_DATE_EPOCH (default: the last
+# commit), so that a rebuild gives the same bytes. Prints the .deb's path
+# last. Fails, and makes no .deb, when the dependencies cannot be computed.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "$1")
+
+for tool in dpkg-buildflags dpkg-shlibdeps file; do
+    command -v "$tool" >/dev/null || {
+        echo "packaging: $tool is missing (Debian packages dpkg-dev and file); ./package.sh installs them" >&2
+        exit 1
+    }
+done
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct 2>/dev/null) || {
+        echo "packaging: set SOURCE_DATE_EPOCH, or build from a git checkout" >&2
+        exit 1
+    }
+fi
+export SOURCE_DATE_EPOCH
+
+cd "$top"
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+# No public address exists yet: unless the builder names themselves the
+# Debian way, the line says so, with a host name that RFC 2606 reserves as
+# never valid.
+if [ -n "${DEBEMAIL:-}" ]; then
+    maintainer="${DEBFULLNAME:-$(id -un)} <$DEBEMAIL>"
+else
+    maintainer="Quorvand developers <no-public-address-yet@quorvand.invalid>"
+fi
+rm -rf "$build"
+cmake --preset package -B "$build" -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
+    -DQUORVAND_MAINTAINER="$maintainer" >/dev/null
+cmake --build "$build" >/dev/null
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/quorvand_*.deb)
+if ! dpkg-deb -f "$deb" Depends | grep -q .; then
+    rm -f "$deb"
+    echo "packaging: the dependencies could not be computed; no package made" >&2
+    exit 1
+fi
+echo "$deb"
