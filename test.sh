@@ -16,6 +16,23 @@ quorvand_require_locale
 
 export QT_QPA_PLATFORM=offscreen
 
+# No test may leave anything in /tmp: what is there now is all that may be
+# there at the end.
+tmp_before=$(mktemp)
+trap 'rm -f "$tmp_before"' EXIT
+ls -A /tmp | sort > "$tmp_before"
+check_tmp() {
+    local left
+    left=$(ls -A /tmp | sort | comm -13 "$tmp_before" - | grep -vx "$(basename "$tmp_before")" || true)
+    rm -f "$tmp_before"
+    if [ -n "$left" ]; then
+        echo "== left behind in /tmp:"
+        echo "$left"
+        return 1
+    fi
+    echo "== nothing left behind in /tmp"
+}
+
 for preset in release asan; do
     echo "== $preset: build"
     cmake --preset "$preset" >/dev/null
@@ -43,3 +60,5 @@ echo "== fuzz"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 fuzz/run.sh build/fuzz/fuzz/calculation_fuzzer "${FUZZ_SECONDS:-60}"
+
+check_tmp

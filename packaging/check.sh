@@ -9,16 +9,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 build=$(realpath "$1")
-. "$top/tools/xvfb.sh"
 
 work=$(mktemp -d)
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 fail() {
     echo "packaging: $*"
@@ -95,23 +88,5 @@ diff -u "$work/expected" "$work/contents"
 
 echo "-- install into a scratch DESTDIR and run"
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
-xvfb_start
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$work/root/usr/bin/quorvand" &
-app_pid=$!
-window=$(xvfb_wait_window Quorvand "$app_pid") || { echo "no window"; exit 1; }
-echo "window $window shown"
-"$top/tools/x11_close.py" "$window"
-status=0
-for i in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-    echo "still running 5 s after its window was closed"
-    exit 1
-fi
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
-echo "closed, exit status 0"
+/usr/bin/python3 "$top/tools/harness/start_and_close.py" "$work/root/usr/bin/quorvand" || fail "the installed program"
 echo "packaging: ok"

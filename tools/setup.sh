@@ -10,7 +10,7 @@ quorvand_require() {
     local missing=()
     local p
     local native
-    native=$(dpkg --print-architecture)
+    native=$(dpkg --print-architecture 2>/dev/null || echo unknown)
     for p in "$@"; do
         # A name without an architecture means the native one (or all), even
         # when the same package is installed for a foreign architecture too.
@@ -21,6 +21,10 @@ quorvand_require() {
         esac || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    if [ -n "${QUORVAND_NO_APT:-}" ] || ! command -v apt-get >/dev/null; then
+        echo "Not installing (no apt, or QUORVAND_NO_APT is set); these Debian packages are needed: ${missing[*]}" >&2
+        return 0
+    fi
     echo "Installing: ${missing[*]}"
     quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
@@ -34,13 +38,18 @@ QUORVAND_CROSS_PACKAGES=(g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user-stat
 # Running under a private X server, packaging and checking the package.
 QUORVAND_X11_PACKAGES=(xvfb xauth x11-utils xdotool python3-xlib)
 # The end-to-end tests: a private D-Bus session, the accessibility bus and a reader.
-QUORVAND_E2E_PACKAGES=(dbus-daemon dbus-x11 at-spi2-core python3-pyatspi locales)
+QUORVAND_E2E_PACKAGES=(dbus-daemon dbus-x11 at-spi2-core python3-pyatspi locales
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox)
 QUORVAND_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian)
 
 # quorvand_require_architectures ARCH...: lets apt install packages of those
 # architectures beside the native ones.
 quorvand_require_architectures() {
     local a added=
+    if [ -n "${QUORVAND_NO_APT:-}" ] || ! command -v apt-get >/dev/null; then
+        echo "Not adding architectures (no apt, or QUORVAND_NO_APT is set); needed: $*" >&2
+        return 0
+    fi
     for a in "$@"; do
         if ! { dpkg --print-architecture; dpkg --print-foreign-architectures; } | grep -qx "$a"; then
             quorvand_sudo dpkg --add-architecture "$a"
@@ -52,6 +61,10 @@ quorvand_require_architectures() {
 
 quorvand_require_locale() {
     if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+        if [ -n "${QUORVAND_NO_APT:-}" ] || ! command -v apt-get >/dev/null; then
+            echo "Not generating the de_DE.UTF-8 locale the tests use (no apt, or QUORVAND_NO_APT is set)" >&2
+            return 0
+        fi
         quorvand_require locales
         quorvand_sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
         grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | quorvand_sudo tee -a /etc/locale.gen >/dev/null

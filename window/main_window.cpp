@@ -107,11 +107,18 @@ void showErrorBox(QWidget *window, const QString &message)
 
 std::string_view view(const QByteArray &text) { return {text.constData(), static_cast<size_t>(text.size())}; }
 
-// Assistive technology sees the window as a frame, not as a plain client area.
+const QString kAnnouncementName = QStringLiteral("resultAnnouncement");
+
+// Assistive technology sees the window as a frame, not as a plain client
+// area, and the announcement of a new result as a notification.
 QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("Form1") && object && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("Form1"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    if (object->objectName() == kAnnouncementName)
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     return nullptr;
 }
 
@@ -199,6 +206,13 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     findChild<QLabel *>(QStringLiteral("Label4"))->setBuddy(m_lblLengthOfSide);
     setCaption(QString());
 
+    m_announcement = new QWidget(this);
+    m_announcement->setObjectName(kAnnouncementName);
+    m_announcement->setGeometry(0, 0, 0, 0);
+    m_announcement->setFocusPolicy(Qt::NoFocus);
+    m_announcement->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_announcement->hide();
+
     connect(m_cmdCalculate, &QPushButton::clicked, this, &Form1::calculateClicked);
     connect(m_cmdClear, &QPushButton::clicked, this, &Form1::clearClicked);
     connect(m_cmdExit, &QPushButton::clicked, this, &Form1::exitClicked);
@@ -239,14 +253,24 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// The result field reads as its caption alone, labelled by "Length of Side"
+// beside it, so that flat review names it once. A label's text change is no
+// event that a screen reader speaks (Orca ignores name changes of labels,
+// and of anything without focus), and Qt 6.4 has neither an announcement
+// event nor live-region attributes (both came with 6.8). So each new
+// caption is also shown to assistive technology as a notification, "Length
+// of Side 4.999999", the form AT-SPI gives a message that the user should
+// hear when it appears; a blank result is announced as "blank", so that no
+// stale value is left in the user's ears. The notification takes no room.
 void Form1::setCaption(const QString &caption)
 {
-    m_lblLengthOfSide->setText(caption);
-    // A label's text is its accessible name; the result field is heard with its label.
-    const QString label = QStringLiteral("Length of Side");
-    m_lblLengthOfSide->setAccessibleName(caption.isEmpty() ? label : label + QStringLiteral(": ") + caption);
-    QAccessibleEvent changed(m_lblLengthOfSide, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    m_lblLengthOfSide->setText(caption); // tells assistive technology of the name change itself
+    if (!m_announcement)
+        return;
+    const QString value = caption.trimmed().isEmpty() ? QStringLiteral("blank") : caption;
+    m_announcement->setAccessibleName(QStringLiteral("Length of Side ") + value);
+    m_announcement->hide();
+    m_announcement->show();
 }
 
 void Form1::calculateClicked()

@@ -51,5 +51,6 @@ private:
     QPushButton *m_cmdCalculate = nullptr;
     QPushButton *m_cmdClear = nullptr;
     QPushButton *m_cmdExit = nullptr;
+    QWidget *m_announcement = nullptr;
     ErrorReport m_errorReport;
 };

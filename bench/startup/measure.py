@@ -16,17 +16,15 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from xserver import end, start_xvfb  # noqa: E402
-
-WAIT = 15
+from harness import WAIT, Session  # noqa: E402
 
 
 class MapWatcher:
     """xev on the root window: a line for every MapNotify of a top-level window."""
 
-    def __init__(self):
-        self.xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
-                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    def __init__(self, session):
+        self.xev = session.start(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
+                                 stdout=subprocess.PIPE)
         self.buffer = b""
         time.sleep(0.5)  # xev selects its events before the first launch
         self.drain()
@@ -52,11 +50,10 @@ class MapWatcher:
         return None
 
 
-def launch(binary, watcher):
+def launch(session, binary, watcher):
     watcher.drain()
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
     started = time.monotonic()
-    process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = session.start([binary], env={"QT_QPA_PLATFORM": "xcb"})
     try:
         mapped = watcher.wait_map(started + WAIT)
         if mapped is None:
@@ -66,7 +63,7 @@ def launch(binary, watcher):
             rss = next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
         return (mapped - started) * 1000, rss / 1024
     finally:
-        end(process)
+        session.stop(process)
 
 
 def summary(name, values, unit):
@@ -76,29 +73,24 @@ def summary(name, values, unit):
 def main():
     floor, quorvand = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
-    xvfb = start_xvfb(WAIT)
-    watcher = None
-    try:
-        watcher = MapWatcher()
-        launch(floor, watcher)
-        launch(quorvand, watcher)
+    with Session("quorvand-bench") as session:
+        session.xvfb()
+        watcher = MapWatcher(session)
+        launch(session, floor, watcher)
+        launch(session, quorvand, watcher)
         results = {floor: [], quorvand: []}
         for _ in range(runs):
             for binary in (floor, quorvand):
-                results[binary].append(launch(binary, watcher))
-        medians = {}
-        for label, binary in (("floor", floor), ("quorvand", quorvand)):
-            times = [t for t, _ in results[binary]]
-            rss = [r for _, r in results[binary]]
-            medians[label] = (statistics.median(times), statistics.median(rss))
-            print(summary(label, times, "ms to map"))
-            print(summary("", rss, "MB VmRSS"))
-        print("ratio     %.2fx time to map, %.2fx resident memory (quorvand / floor, medians of %d)" % (
-            medians["quorvand"][0] / medians["floor"][0], medians["quorvand"][1] / medians["floor"][1], runs))
-    finally:
-        if watcher:
-            end(watcher.xev)
-        end(xvfb)
+                results[binary].append(launch(session, binary, watcher))
+    medians = {}
+    for label, binary in (("floor", floor), ("quorvand", quorvand)):
+        times = [t for t, _ in results[binary]]
+        rss = [r for _, r in results[binary]]
+        medians[label] = (statistics.median(times), statistics.median(rss))
+        print(summary(label, times, "ms to map"))
+        print(summary("", rss, "MB VmRSS"))
+    print("ratio     %.2fx time to map, %.2fx resident memory (quorvand / floor, medians of %d)" % (
+        medians["quorvand"][0] / medians["floor"][0], medians["quorvand"][1] / medians["floor"][1], runs))
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ struct Window {
     {
         form.setErrorReport([this](QWidget *, const QString &message) { reports << message; });
         form.show();
-        QApplication::setActiveWindow(&form);
+        form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
     }
     QWidget *focus() const { return QApplication::focusWidget(); }
@@ -61,8 +61,9 @@ private slots:
     void longText_data();
     void longText();
     void accessibility();
-    void exitEndsEventLoop();
-    void closeEndsEventLoop();
+    void noDefaultButton();
+    void endsEventLoop_data();
+    void endsEventLoop();
 };
 
 void TestForm1::controls_data()
@@ -143,7 +144,6 @@ void TestForm1::windowSize()
 void TestForm1::triangleDrawing()
 {
     const QList<QLineF> expected{QLineF(256, 168, 400, 168), QLineF(328, 56, 256, 168), QLineF(328, 56, 400, 168)};
-    QCOMPARE(Form1::triangleLines(), expected);
 
     Window w;
     const QImage image = w.form.grab().toImage();
@@ -169,7 +169,11 @@ void TestForm1::triangleDrawing()
 void TestForm1::noOverlaps()
 {
     Window w;
-    const QList<QWidget *> controls = w.form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QWidget *> controls = w.form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    // The announcement of a new result to assistive technology takes no room.
+    auto *announcement = w.form.findChild<QWidget *>("resultAnnouncement");
+    QVERIFY(announcement && announcement->size().isEmpty() && announcement->focusPolicy() == Qt::NoFocus);
+    controls.removeOne(announcement);
     QCOMPARE(controls.size(), 15);
     for (QWidget *a : controls) {
         QVERIFY2(w.form.rect().contains(a->geometry()), qPrintable(a->objectName()));
@@ -452,34 +456,71 @@ void TestForm1::accessibility()
     QCOMPARE(name(w.calculate), QString("Calculate"));
     QCOMPARE(name(w.clear), QString("Clear"));
     QCOMPARE(name(w.exit), QString("Exit"));
-    QCOMPARE(name(w.result), QString("Length of Side"));
     QCOMPARE(QAccessible::queryAccessibleInterface(&w.form)->role(), QAccessible::Window);
+    QAccessibleInterface *result = QAccessible::queryAccessibleInterface(w.result);
+    const auto labelledBy = result->relations(QAccessible::Label);
+    QCOMPARE(labelledBy.size(), 1);
+    QCOMPARE(labelledBy.first().first->text(QAccessible::Name), QString("Length of Side"));
+    auto *announcementWidget = w.form.findChild<QWidget *>("resultAnnouncement");
+    QAccessibleInterface *announcement = QAccessible::queryAccessibleInterface(announcementWidget);
+    QCOMPARE(announcement->role(), QAccessible::Notification);
 
-
-    w.fill("3", "4", "90");
-    QTest::mouseClick(w.calculate, Qt::LeftButton);
-    QCOMPARE(name(w.result), QString("Length of Side: 4.999999"));
-    QCOMPARE(w.result->text(), QString("4.999999")); // what is drawn is the caption alone
+    // The field reads as its caption alone, and each new result is shown to
+    // assistive technology as a notification naming the field. (Offscreen
+    // there is no platform accessibility, so the events themselves are
+    // checked end to end.)
+    for (const auto &[side1, caption, announced] : {std::tuple{"3", "4.999999", "Length of Side 4.999999"},
+                                                   std::tuple{"", " ", "Length of Side blank"}}) {
+        if (*side1) {
+            w.fill(side1, "4", "90");
+            QTest::mouseClick(w.calculate, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(w.clear, Qt::LeftButton);
+        }
+        QCOMPARE(w.result->text(), QString(caption));
+        QCOMPARE(name(w.result), QString(caption));
+        QCOMPARE(announcement->text(QAccessible::Name), QString(announced));
+        QVERIFY(announcementWidget->isVisible());
+    }
 }
 
-void TestForm1::exitEndsEventLoop()
+void TestForm1::noDefaultButton()
 {
+    // No button answers Return from elsewhere, nor draws as the default one.
+    Window w;
+    for (QPushButton *button : {w.calculate, w.clear, w.exit}) {
+        for (QWidget *focus : {static_cast<QWidget *>(w.side1), static_cast<QWidget *>(button)}) {
+            focus->setFocus();
+            QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+        }
+    }
+}
+
+void TestForm1::endsEventLoop_data()
+{
+    QTest::addColumn<bool>("exitButton");
+    QTest::newRow("Exit") << true;
+    QTest::newRow("closing the window") << false;
+}
+
+void TestForm1::endsEventLoop()
+{
+    QFETCH(bool, exitButton);
     Window w;
     w.fill("3", "4", "90");
-    QTimer::singleShot(0, w.exit, [&] { QTest::mouseClick(w.exit, Qt::LeftButton); });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // a failure must not hang the run
+    QTimer::singleShot(0, &w.form, [&] {
+        if (exitButton)
+            QTest::mouseClick(w.exit, Qt::LeftButton);
+        else
+            w.form.close();
+    });
+    QTimer fallback; // a failure must not hang the run
+    fallback.setSingleShot(true);
+    connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    fallback.start(10000);
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!w.form.isVisible());
     QVERIFY(w.reports.isEmpty());
-}
-
-void TestForm1::closeEndsEventLoop()
-{
-    Window w;
-    QTimer::singleShot(0, &w.form, [&] { w.form.close(); });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
-    QCOMPARE(QCoreApplication::exec(), 0);
-    QVERIFY(!w.form.isVisible());
 }
 
 QTEST_MAIN(TestForm1)

@@ -1,0 +1,177 @@
+"""The one test harness: a private desktop for a test, a measurement or a
+package check, and everything it starts ended by PID.
+
+A Session gives a scratch folder with a private HOME and XDG folders, and
+starts on demand a D-Bus session bus, an Xvfb, the accessibility bus, a
+window manager (openbox), a Weston compositor and a screen reader (Orca
+with speech-dispatcher and espeak-ng, speaking to libao's null output).
+Each process runs in a process group of its own, ended with SIGTERM and
+then SIGKILL; leaving the session ends them all, newest first, and removes
+the scratch folder. Every wait is bounded."""
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+WAIT = 15  # seconds for any one thing to happen
+
+
+class Failure(Exception):
+    """A check that did not hold, or something that did not happen in time."""
+
+
+def end(process, grace=3):
+    """Ends a process started by Session.start (or any process that leads
+    its own process group), and everything in its group."""
+    if process.poll() is None:
+        for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, grace)):
+            try:
+                os.killpg(process.pid, sig)
+            except ProcessLookupError:
+                break
+            try:
+                process.wait(wait)
+                break
+            except subprocess.TimeoutExpired:
+                continue
+    else:
+        try:  # children it left behind in its group
+            os.killpg(process.pid, signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
+            pass
+
+
+def wait_for(condition, what, timeout=WAIT, tolerate=(), pump=None):
+    """Polls condition() until it returns something true, for at most
+    timeout seconds. Only the exceptions in tolerate count as 'not yet';
+    any other one is a fault in the check and goes up at once."""
+    deadline = time.monotonic() + timeout
+    while True:
+        if pump:
+            pump()
+        try:
+            value = condition()
+        except tolerate:
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def read_line_from(fd, what, timeout=WAIT):
+    """Reads one line that a child writes to the pipe fd, within timeout."""
+    received = b""
+    deadline = time.monotonic() + timeout
+    while not received.endswith(b"\n"):
+        ready, _, _ = select.select([fd], [], [], max(0, deadline - time.monotonic()))
+        chunk = os.read(fd, 256) if ready else b""
+        if not chunk:
+            raise Failure(what + " did not start")
+        received += chunk
+    return received.decode().strip()
+
+
+class Session:
+    """A private desktop; use it as a context manager."""
+
+    def __init__(self, name="quorvand"):
+        self.name = name
+        self.processes = []
+        self.scratch = None
+        self.env = None
+
+    # ---- the scratch folder and the process list
+
+    def __enter__(self):
+        self.scratch = tempfile.mkdtemp(prefix=self.name + "-")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                            "LC_ALL", "LANGUAGE", "SESSION_MANAGER", "XDG_SESSION_TYPE")}
+        for folder in ("home", "runtime", "config", "cache", "data"):
+            os.mkdir(self.path(folder), 0o700)
+        env.update(HOME=self.path("home"), XDG_RUNTIME_DIR=self.path("runtime"),
+                   XDG_CONFIG_HOME=self.path("config"), XDG_CACHE_HOME=self.path("cache"),
+                   XDG_DATA_HOME=self.path("data"), GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1",
+                   LANG="C.UTF-8")
+        self.env = env
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            end(process)
+        self.processes.clear()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+        return False
+
+    def path(self, *parts):
+        return os.path.join(self.scratch, *parts)
+
+    def start(self, command, env=None, **kwargs):
+        """Starts a process in a process group of its own, with the
+        session's environment (plus env), and remembers it."""
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(command, env=dict(self.env, **(env or {})), start_new_session=True, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def stop(self, process):
+        end(process)
+        if process in self.processes:
+            self.processes.remove(process)
+
+    def use_in_this_process(self):
+        """Points this process's own environment at the session, for
+        libraries that read it (pyatspi, python-xlib)."""
+        for key in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME"):
+            if key in self.env:
+                os.environ[key] = self.env[key]
+            else:
+                os.environ.pop(key, None)
+
+    # ---- the services
+
+    def dbus(self):
+        """A private session bus; sets DBUS_SESSION_BUS_ADDRESS."""
+        read_end, write_end = os.pipe()
+        self.start(["dbus-daemon", "--session", "--nofork", "--print-address=%d" % write_end],
+                   pass_fds=(write_end,))
+        os.close(write_end)
+        try:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = read_line_from(read_end, "dbus-daemon")
+        finally:
+            os.close(read_end)
+
+    def xvfb(self, size="1280x1024x24"):
+        """A private X server on a free display; sets DISPLAY once it
+        accepts clients."""
+        read_end, write_end = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
+                   pass_fds=(write_end,))
+        os.close(write_end)
+        try:
+            # Xvfb writes the number, then the newline: the pipe stays open until both are in.
+            display = ":" + read_line_from(read_end, "Xvfb")
+        finally:
+            os.close(read_end)
+        self.env["DISPLAY"] = display
+        from Xlib import display as xdisplay, error as xerror
+        wait_for(lambda: xdisplay.Display(display).close() or True, "Xvfb on %s to accept clients" % display,
+                 tolerate=(xerror.DisplayError, ConnectionError, OSError))
+
+    def accessibility(self):
+        """The accessibility bus on the session bus; the registry comes by
+        D-Bus activation."""
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+
+    def window_manager(self):
+        """openbox, so that focus comes back after a dialog closes."""
+        self.start(["openbox", "--sm-disable"])
+        wait_for(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                        capture_output=True, text=True, timeout=WAIT).stdout.count("window id"),
+                 "openbox to manage the screen")

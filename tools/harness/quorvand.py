@@ -1,0 +1,136 @@
+"""Quorvand as assistive technology sees it: the running program found on
+the accessibility bus by its PID, and its controls by role and name, as a
+screen reader finds them. Input goes through xdotool, as a person's would.
+Import it after the Session's D-Bus and accessibility bus are up and
+use_in_this_process() has pointed this process at them."""
+import subprocess
+
+import pyatspi
+from gi.repository import GLib
+
+from . import WAIT, Failure, wait_for
+
+# What the accessibility tree raises while it changes under a query.
+TREE_CHANGING = (GLib.GError, LookupError, AttributeError, RuntimeError)
+
+
+def pump_events():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_on_tree(condition, what, timeout=WAIT):
+    return wait_for(condition, what, timeout, tolerate=TREE_CHANGING, pump=pump_events)
+
+
+class Announcements:
+    """What a screen reader is told: the notifications shown, by name, and
+    the name changes of labels, as (old-style) announcements."""
+
+    def __init__(self):
+        self.names = []
+        self.label_names = []
+        pyatspi.Registry.registerEventListener(self._on_showing, "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(self._on_name, "object:property-change:accessible-name")
+
+    def clear(self):
+        del self.names[:]
+        del self.label_names[:]
+
+    def _on_showing(self, event):
+        if event.detail1 and event.source is not None and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            self.names.append(event.source.name)
+
+    def _on_name(self, event):
+        if event.source is not None and event.source.getRole() == pyatspi.ROLE_LABEL:
+            self.label_names.append(event.source.name)
+
+
+def xdotool(session, *args):
+    subprocess.run(["xdotool", *args], check=True, timeout=WAIT, env=session.env,
+                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+
+def type_text(session, text):
+    xdotool(session, "type", "--delay", "30", text)
+
+
+def key(session, *keys):
+    xdotool(session, "key", "--delay", "30", *keys)
+
+
+class Program:
+    def __init__(self, session, binary, platform="xcb", **extra_env):
+        self.session = session
+        env = dict(QT_QPA_PLATFORM=platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.update(extra_env)
+        self.process = session.start([binary], env=env)
+        self.app = wait_on_tree(self._find_app, "the program on the accessibility bus")
+        self.frame = wait_on_tree(lambda: self.find(role="frame", name="Quorvand"), "the window Quorvand")
+        self.window = None
+        if platform == "xcb":
+            from .x11 import find_window
+            self.window = find_window(session, self.process.pid, "Quorvand")
+            xdotool(session, "windowfocus", "--sync", str(self.window))
+        self.side1 = self.find(role="text", name="Enter Side 1")
+        self.side2 = self.find(role="text", name="Enter Side 2")
+        self.angle = self.find(role="text", name="Enter Angle A")
+        self.calculate = self.find(role="push button", name="Calculate")
+        self.clear = self.find(role="push button", name="Clear")
+        self.exit = self.find(role="push button", name="Exit")
+        self.result = self.find(role="label", labelled_by="Length of Side")
+        for control in ("side1", "side2", "angle", "calculate", "clear", "exit", "result"):
+            if getattr(self, control) is None:
+                raise Failure("no accessible object for " + control)
+
+    def _find_app(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def find(self, role, name=None, labelled_by=None, root=None, contains=None):
+        def matches(a):
+            if a is None or a.getRoleName() != role:
+                return False
+            if name is not None and a.name != name:
+                return False
+            if contains is not None and contains not in a.name:
+                return False
+            if labelled_by is not None:
+                return any(r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                           and any(r.getTarget(i).name == labelled_by for i in range(r.getNTargets()))
+                           for r in a.getRelationSet())
+            return True
+        return pyatspi.utils.findDescendant(root or self.app, matches)
+
+    @staticmethod
+    def text(box):
+        return box.queryText().getText(0, -1)
+
+    def caption(self):
+        """The result field's text, as a screen reader reads it."""
+        return self.result.name
+
+    def focused(self):
+        return pyatspi.utils.findDescendant(
+            self.app, lambda a: a is not None and a.getState().contains(pyatspi.STATE_FOCUSED))
+
+    def focused_is(self, control):
+        focused = self.focused()
+        return focused is not None and focused.name == control.name and focused.getRole() == control.getRole()
+
+    def click(self, control):
+        x, y, w, h = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        xdotool(self.session, "mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+        xdotool(self.session, "click", "1")
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def wait_exit(self):
+        try:
+            return self.process.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program is still running %d s later" % WAIT)

@@ -1,0 +1,58 @@
+"""Debian's screen reader in a Session: speech-dispatcher with espeak-ng
+speaking to libao's null output, and Orca with default settings writing
+what it would say to its debug log."""
+import os
+import re
+
+from . import WAIT, Failure, wait_for
+
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?[\[{]")
+
+
+class ScreenReader:
+    def __init__(self, session):
+        self.session = session
+        self.log = session.path("orca-debug.log")
+        config = session.path("config", "speech-dispatcher")
+        os.makedirs(config)
+        with open(os.path.join(config, "speechd.conf"), "w") as f:
+            f.write('AudioOutputMethod "libao"\n'
+                    'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                    'DefaultModule espeak-ng\n')
+        with open(session.path("home", ".libao"), "w") as f:
+            f.write("default_driver=null\n")
+        # In the foreground, so that it is ended by its PID with its modules.
+        session.start(["speech-dispatcher", "--run-single", "--timeout", "0"])
+        self.orca = session.start(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "orca_line_buffered.py"),
+                                   "--debug-file=" + self.log])
+        self.heard = 0  # how much of the log has been looked at
+
+    def spoken(self):
+        """Everything Orca has said so far, one utterance a line."""
+        try:
+            with open(self.log, errors="replace") as f:
+                return [m.group(1) for m in map(SPOKEN.search, f) if m]
+        except FileNotFoundError:
+            return []
+
+    def wait_for_speech(self, pattern, what, timeout=WAIT):
+        """Waits until Orca says something matching pattern (a regular
+        expression) after what was waited for last; returns all it said in
+        between, up to and including that."""
+        expression = re.compile(pattern)
+
+        def said():
+            new = self.spoken()[self.heard:]
+            for i, utterance in enumerate(new):
+                if expression.search(utterance):
+                    return new[:i + 1] or True
+            return None
+        try:
+            utterances = wait_for(said, what, timeout)
+        except Failure:
+            if os.environ.get("QUORVAND_KEEP_ORCA_LOG"):
+                import shutil
+                shutil.copy(self.log, os.environ["QUORVAND_KEEP_ORCA_LOG"])
+            raise Failure("%s: Orca said only %r" % (what, self.spoken()[self.heard:]))
+        self.heard += len(utterances)
+        return utterances

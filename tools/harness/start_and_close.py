@@ -1,0 +1,37 @@
+"""start_and_close.py BINARY: starts the program under a private Xvfb,
+waits for its window, closes it as a frame's close button does, and
+expects the program to end with status 0 (exit status 1 otherwise).
+Run with /usr/bin/python3 from anywhere."""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from harness import WAIT, Failure, Session  # noqa: E402
+from harness.x11 import close_window, find_window  # noqa: E402
+
+
+def main():
+    try:
+        with Session("quorvand-start") as session:
+            session.dbus()
+            session.xvfb()
+            program = session.start([os.path.abspath(sys.argv[1])], env={"QT_QPA_PLATFORM": "xcb"})
+            window = find_window(session, program.pid, "Quorvand")
+            print("window %d shown" % window)
+            close_window(session, window)
+            try:
+                status = program.wait(WAIT)
+            except subprocess.TimeoutExpired:
+                raise Failure("still running %d s after its window was closed" % WAIT)
+            if status != 0:
+                raise Failure("exit status %d" % status)
+            print("closed, exit status 0")
+        return 0
+    except Failure as failure:
+        print("start and close: FAILED:", failure)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,55 @@
+"""X11 helpers on a Session's display: find a program's window, close it as
+a window manager's close button does, and take its picture."""
+import subprocess
+
+from . import WAIT, wait_for
+from .png import write_png
+
+
+def find_window(session, pid, name, timeout=WAIT):
+    """The id of the mapped top-level window of process pid titled name."""
+    def search():
+        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name",
+                                "^%s$" % name], env=session.env, capture_output=True, text=True,
+                               timeout=WAIT).stdout.split()
+        return int(found[0]) if found else None
+    return wait_for(search, "the window %s of process %d" % (name, pid), timeout)
+
+
+def _display(session):
+    from Xlib import display
+    return display.Display(session.env["DISPLAY"])
+
+
+def close_window(session, window_id):
+    """Asks an X11 window to close: a WM_DELETE_WINDOW client message."""
+    from Xlib import X, protocol
+    d = _display(session)
+    try:
+        window = d.create_resource_object("window", window_id)
+        event = protocol.event.ClientMessage(window=window, client_type=d.intern_atom("WM_PROTOCOLS"),
+                                             data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=X.NoEventMask)
+        d.sync()
+    finally:
+        d.close()
+
+
+def screenshot(session, window_id, path):
+    """Writes the window's contents as a PNG; returns (width, height)."""
+    from Xlib import X
+    d = _display(session)
+    try:
+        window = d.create_resource_object("window", window_id)
+        geometry = window.get_geometry()
+        image = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xffffffff)
+        data = image.data
+        stride = len(data) // geometry.height
+        rows = []
+        for y in range(geometry.height):
+            line = data[y * stride:y * stride + geometry.width * 4]
+            rows.append(bytes(b for i in range(0, len(line), 4) for b in (line[i + 2], line[i + 1], line[i])))
+        write_png(path, geometry.width, geometry.height, rows)
+        return geometry.width, geometry.height
+    finally:
+        d.close()
