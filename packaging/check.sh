@@ -62,7 +62,7 @@ PY
 echo "BIND_NOW, RELRO, PIE, stack protector, _FORTIFY_SOURCE=2, no RUNPATH, no .comment"
 
 echo "-- lintian --pedantic -I -E"
-out=$(lintian --pedantic -I -E --allow-root "$deb" 2>&1) || fail "$out"
+out=$(TMPDIR="$work" lintian --pedantic -I -E --allow-root "$deb" 2>&1) || fail "$out"
 [ -z "$out" ] || fail "lintian says: $out"
 
 echo "-- contents"

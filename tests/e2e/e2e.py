@@ -2,8 +2,10 @@
 in tools/harness), driven by real X input and read back over AT-SPI as a
 screen reader reads it, or heard through a real screen reader.
 
-    e2e.py x11 QUORVAND_BINARY     the flows under Xvfb
-    e2e.py orca QUORVAND_BINARY    what Orca says, under Xvfb with openbox
+    e2e.py x11 QUORVAND_BINARY                the flows under Xvfb
+    e2e.py orca QUORVAND_BINARY               what Orca says, under Xvfb with openbox
+    e2e.py wayland QUORVAND_BINARY            natively on a headless Weston, over AT-SPI alone
+    e2e.py wayland-keyboard QUORVAND_BINARY   on Weston's X11 backend, with its keyboard and pointer
 
 Every process it starts it ends by PID, every wait is bounded, the whole
 run too, and it leaves nothing behind."""
@@ -178,6 +180,120 @@ def orca_flow(session, binary):
     session.stop(p.process)
 
 
+# ---- natively on Wayland
+
+DESKTOP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                            "io.github.quorvand.Quorvand.desktop")
+
+
+def wayland_program(session, binary, weston):
+    from harness.quorvand import Program
+    env = weston.client_env()
+    del env["QT_QPA_PLATFORM"]
+    return Program(session, binary, platform="wayland", **env)
+
+
+def wayland_flow(session, binary):
+    from harness.quorvand import wait_on_tree
+    from harness.weston import Weston
+    weston = Weston(session, "headless")
+    p = wayland_program(session, binary, weston)
+
+    print("natively on a headless Weston")
+    app_id = os.path.basename(DESKTOP_FILE)[:-len(".desktop")]
+    expect(lambda: weston.app_ids() == [app_id], "Weston reports the app_id %s, the desktop file's name" % app_id)
+    size = tuple(p.frame.queryComponent().getSize())
+    if size != (446, 355):
+        raise Failure("the client area is %dx%d, not 446x355" % size)
+    print("  ok: the client area is 446x355")
+
+    def edit(box, text):
+        box.queryEditableText().setTextContents(text)
+
+    def press(button):
+        button.queryAction().doAction(0)
+
+    print("the road 3, 4, 90 through the accessibility interfaces")
+    for box, text in ((p.side1, "3"), (p.side2, "4"), (p.angle, "90")):
+        edit(box, text)
+    expect(lambda: [p.text(b) for b in (p.side1, p.side2, p.angle)] == ["3", "4", "90"], "the boxes hold 3, 4, 90")
+    press(p.calculate)
+    expect(lambda: p.caption() == "4.999999", "the result reads 4.999999")
+    press(p.clear)
+    expect(lambda: [p.text(b) for b in (p.side1, p.side2, p.angle)] == [" "] * 3 and p.caption() == " ",
+           "Clear leaves a single blank in all four fields")
+
+    print("an overflow on Wayland")
+    for box, text in ((p.side1, "1e39"), (p.side2, "4"), (p.angle, "90")):
+        edit(box, text)
+    press(p.calculate)
+    expect(lambda: p.find(role="alert"), "an error box")
+    alert = p.find(role="alert")
+    expect(lambda: p.find(role="label", name=OVERFLOW_MESSAGE, root=alert), "the box says: " + OVERFLOW_MESSAGE)
+    press(wait_on_tree(lambda: p.find(role="push button", name="OK", root=alert), "the box's OK button"))
+    expect(lambda: p.find(role="alert") is None, "the box is dismissed")
+    expect(lambda: [p.text(b) for b in (p.side1, p.side2, p.angle)] == ["1e39", "4", "90"], "the texts are kept")
+    expect(lambda: p.caption() == " ", "the result is unchanged")
+
+    press(p.exit)
+    status = p.wait_exit()
+    if status != 0:
+        raise Failure("Exit ended the program with status %d" % status)
+    print("  ok: Exit ends the program with status 0")
+
+
+def title_bar_close_button(session, weston):
+    """Where Qt's close button is drawn: the dark strokes at the right end
+    of the title bar of the one window on Weston's background."""
+    from harness.weston import BACKGROUND
+    from harness.x11 import pixels
+    width, height, rows = pixels(session, weston.x11_window)
+
+    def rgb(x, y):
+        return tuple(rows[y][3 * x:3 * x + 3])
+    top = next((y for y in range(height) if any(rgb(x, y) != BACKGROUND for x in range(width))), None)
+    if top is None:
+        raise Failure("no window on Weston's output")
+    right = max(x for y in range(top, top + 30) for x in range(width) if rgb(x, y) != BACKGROUND)
+    dark = [(x, y) for y in range(top + 4, top + 28) for x in range(right - 24, right - 4)
+            if sum(rgb(x, y)) < 3 * 110]
+    if not dark:
+        raise Failure("no close button at the right of the title bar")
+    return (sum(x for x, _ in dark) // len(dark), sum(y for _, y in dark) // len(dark))
+
+
+def wayland_keyboard_flow(session, binary):
+    from harness.quorvand import key, type_text, wait_on_tree, xdotool
+    from harness.weston import Weston
+    weston = Weston(session, "x11", width=800, height=600)
+    window = str(weston.x11_window)
+    xdotool(session, "windowfocus", "--sync", window)
+    xdotool(session, "mousemove", "--window", window, "5", "5")  # the pointer enters Weston's window
+    p = wayland_program(session, binary, weston)
+
+    print("the keyboard road on Wayland, through Weston's keyboard")
+    expect(lambda: p.focused_is(p.side1), "focus starts on the Side 1 box")
+    type_text(session, "3"); key(session, "Tab"); type_text(session, "4"); key(session, "Tab")
+    type_text(session, "90"); key(session, "Tab")
+    expect(lambda: p.focused_is(p.calculate), "Tab three times reaches Calculate")
+    key(session, "space")
+    expect(lambda: p.caption() == "4.999999", "Space on Calculate: the result reads 4.999999")
+    expect(lambda: p.focused_is(p.clear), "focus is on Clear")
+    key(session, "Return")
+    expect(lambda: [p.text(b) for b in (p.side1, p.side2, p.angle)] == [" "] * 3 and p.caption() == " ",
+           "Return on Clear leaves a single blank in all four fields")
+    expect(lambda: p.focused_is(p.side1), "focus is back on Side 1")
+
+    print("closing from Qt's title bar")
+    x, y = wait_on_tree(lambda: title_bar_close_button(session, weston), "Qt's title bar")
+    xdotool(session, "mousemove", "--window", window, str(x), str(y))
+    xdotool(session, "click", "1")
+    status = p.wait_exit()
+    if status != 0:
+        raise Failure("closing from the title bar ended the program with status %d" % status)
+    print("  ok: the title bar's close button ends the program with status 0")
+
+
 def main():
     suite, binary = sys.argv[1], os.path.abspath(sys.argv[2])
 
@@ -189,12 +305,15 @@ def main():
     try:
         with Session("quorvand-e2e") as session:
             session.dbus()
-            session.xvfb()
+            if suite != "wayland":
+                session.xvfb()
             session.accessibility()
             if suite == "orca":
                 session.window_manager()
             session.use_in_this_process()
-            {"x11": x11_flows, "orca": orca_flow}[suite](session, binary)
+            flows = {"x11": x11_flows, "orca": orca_flow, "wayland": wayland_flow,
+                     "wayland-keyboard": wayland_keyboard_flow}
+            flows[suite](session, binary)
         print("e2e %s: passed" % suite)
         return 0
     except Failure as failure:

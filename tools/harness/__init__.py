@@ -139,8 +139,8 @@ class Session:
     def dbus(self):
         """A private session bus; sets DBUS_SESSION_BUS_ADDRESS."""
         read_end, write_end = os.pipe()
-        self.start(["dbus-daemon", "--session", "--nofork", "--print-address=%d" % write_end],
-                   pass_fds=(write_end,))
+        self.start(["dbus-daemon", "--session", "--nofork", "--print-address=%d" % write_end,
+                    "--address=unix:path=" + self.path("runtime", "bus")], pass_fds=(write_end,))
         os.close(write_end)
         try:
             self.env["DBUS_SESSION_BUS_ADDRESS"] = read_line_from(read_end, "dbus-daemon")

@@ -16,6 +16,21 @@ def find_window(session, pid, name, timeout=WAIT):
     return wait_for(search, "the window %s of process %d" % (name, pid), timeout)
 
 
+def find_window_by_class(session, window_class, timeout=WAIT):
+    """The id of a top-level window whose WM_CLASS class is window_class."""
+    def search():
+        d = _display(session)
+        try:
+            for window in d.screen().root.query_tree().children:
+                wm_class = window.get_wm_class()
+                if wm_class and wm_class[1] == window_class:
+                    return window.id
+            return None
+        finally:
+            d.close()
+    return wait_for(search, "a window of class " + window_class, timeout)
+
+
 def _display(session):
     from Xlib import display
     return display.Display(session.env["DISPLAY"])
@@ -35,8 +50,8 @@ def close_window(session, window_id):
         d.close()
 
 
-def screenshot(session, window_id, path):
-    """Writes the window's contents as a PNG; returns (width, height)."""
+def pixels(session, window_id):
+    """The window's contents: (width, height, rows of RGB bytes)."""
     from Xlib import X
     d = _display(session)
     try:
@@ -49,7 +64,13 @@ def screenshot(session, window_id, path):
         for y in range(geometry.height):
             line = data[y * stride:y * stride + geometry.width * 4]
             rows.append(bytes(b for i in range(0, len(line), 4) for b in (line[i + 2], line[i + 1], line[i])))
-        write_png(path, geometry.width, geometry.height, rows)
-        return geometry.width, geometry.height
+        return geometry.width, geometry.height, rows
     finally:
         d.close()
+
+
+def screenshot(session, window_id, path):
+    """Writes the window's contents as a PNG; returns (width, height)."""
+    width, height, rows = pixels(session, window_id)
+    write_png(path, width, height, rows)
+    return width, height
