@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs every measurement: the calculation core against a naive baseline, one
-# press of Calculate in the window, and start-up against a bare Qt window.
+# press of Calculate in the window, and start-up and first frame (under X and
+# on Wayland) against a bare Qt window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
 
-quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" libbenchmark-dev coreutils
+quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" libbenchmark-dev coreutils weston qt6-wayland
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 
@@ -18,3 +19,5 @@ build/bench/bench/press_bench --benchmark_repetitions=5 --benchmark_report_aggre
     | grep -E '_median'
 echo "== start-up under Xvfb: time to map and VmRSS 300 ms later"
 /usr/bin/python3 bench/startup/measure.py build/bench/bench/startup/startup_floor build/bench/main/quorvand 7
+echo "== first frame, under X (Xvfb) and natively on Wayland (headless Weston)"
+/usr/bin/python3 bench/startup/first_frame.py build/bench/bench/startup/startup_floor build/bench/main/quorvand 7

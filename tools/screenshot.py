@@ -1,10 +1,12 @@
 """screenshot.py QUORVAND_BINARY [DIR]: pictures of the real window after
 3, Tab, 4, Tab, 90, Tab, Space, and after the widest kind of result
-(12345678, 0, 90), at scale 1 and at QT_SCALE_FACTOR=2, under Xvfb
-(default DIR: build/screenshots). docs/quorvand.png is the first scale-1
-one. Run with /usr/bin/python3."""
+(12345678, 0, 90), at scale 1 and at QT_SCALE_FACTOR=2 under Xvfb, and
+Weston's own pictures of its output with the program on Wayland after
+3, 4, 90, at output scale 1 and 2 (default DIR: build/screenshots).
+docs/quorvand.png is the first scale-1 X one. Run with /usr/bin/python3."""
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Failure, Session  # noqa: E402
@@ -13,25 +15,41 @@ from harness import Failure, Session  # noqa: E402
 ROADS = [("3", "4", "90", "4.999999", ""), ("12345678", "0", "90", "1.234568E+07", "widest-")]
 
 
-def x11_pictures(binary, directory):
-    with Session("quorvand-pictures") as session:
-        session.dbus()
-        session.xvfb()
-        session.accessibility()
-        session.use_in_this_process()
-        from harness.quorvand import Program, key, type_text, wait_on_tree
-        from harness.x11 import screenshot
-        for (side1, side2, angle, caption, name), scale in [(road, scale) for road in ROADS for scale in "12"]:
-            p = Program(session, binary, QT_SCALE_FACTOR=scale)
-            type_text(session, side1); key(session, "Tab"); type_text(session, side2); key(session, "Tab")
-            type_text(session, angle); key(session, "Tab", "space")
-            wait_on_tree(lambda: p.caption() == caption, "the result " + caption)
-            key(session, "Tab")  # and back, so that the last frame has surely reached the server
-            key(session, "shift+Tab")
-            path = os.path.join(directory, "quorvand-x11-%sscale%s.png" % (name, scale))
-            width, height = screenshot(session, p.window, path)
-            print("wrote %s (%dx%d, %d bytes)" % (path, width, height, os.path.getsize(path)))
-            session.stop(p.process)
+def x11_pictures(session, binary, directory):
+    from harness.quorvand import Program, key, type_text, wait_on_tree
+    from harness.x11 import screenshot
+    for (side1, side2, angle, caption, name), scale in [(road, scale) for road in ROADS for scale in "12"]:
+        p = Program(session, binary, QT_SCALE_FACTOR=scale)
+        type_text(session, side1); key(session, "Tab"); type_text(session, side2); key(session, "Tab")
+        type_text(session, angle); key(session, "Tab", "space")
+        wait_on_tree(lambda: p.caption() == caption, "the result " + caption)
+        key(session, "Tab")  # and back, so that the last frame has surely reached the server
+        key(session, "shift+Tab")
+        path = os.path.join(directory, "quorvand-x11-%sscale%s.png" % (name, scale))
+        width, height = screenshot(session, p.window, path)
+        print("wrote %s (%dx%d, %d bytes)" % (path, width, height, os.path.getsize(path)))
+        session.stop(p.process)
+
+
+def wayland_pictures(session, binary, directory):
+    from harness.quorvand import Program, wait_on_tree
+    from harness.weston import Weston
+    for scale in (1, 2):
+        weston = Weston(session, "headless", scale=scale, width=640 * scale, height=480 * scale,
+                        name="pictures%d" % scale)
+        env = weston.client_env()
+        del env["QT_QPA_PLATFORM"]
+        p = Program(session, binary, platform="wayland", **env)
+        for box, text in ((p.side1, "3"), (p.side2, "4"), (p.angle, "90")):
+            box.queryEditableText().setTextContents(text)
+        p.calculate.queryAction().doAction(0)
+        wait_on_tree(lambda: p.caption() == "4.999999", "the result")
+        time.sleep(0.5)  # the frame with the result reaches Weston
+        path = os.path.join(directory, "quorvand-wayland-scale%d.png" % scale)
+        weston.screenshot(path)
+        print("wrote %s (%d bytes)" % (path, os.path.getsize(path)))
+        session.stop(p.process)
+        session.stop(weston.process)
 
 
 def main():
@@ -40,7 +58,13 @@ def main():
     directory = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(top, "build", "screenshots"))
     os.makedirs(directory, exist_ok=True)
     try:
-        x11_pictures(binary, directory)
+        with Session("quorvand-pictures") as session:
+            session.dbus()
+            session.xvfb()
+            session.accessibility()
+            session.use_in_this_process()
+            x11_pictures(session, binary, directory)
+            wayland_pictures(session, binary, directory)
     except Failure as failure:
         print("screenshot: FAILED:", failure)
         return 1

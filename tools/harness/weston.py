@@ -22,11 +22,11 @@ BACKGROUND = (0x33, 0x66, 0x99)
 
 
 class Weston:
-    def __init__(self, session, backend="headless", scale=1, width=1024, height=768):
+    def __init__(self, session, backend="headless", scale=1, width=1024, height=768, name="quorvand"):
         self.session = session
-        self.socket = "wayland-quorvand"
-        self.log = session.path("weston.log")
-        config = session.path("weston.ini")
+        self.socket = "wayland-" + name
+        self.log = session.path("weston-%s.log" % name)
+        config = session.path("weston-%s.ini" % name)
         with open(config, "w") as f:
             f.write(CONFIG)
         command = ["weston", "--backend=%s-backend.so" % backend, "--socket=" + self.socket,
@@ -58,7 +58,7 @@ class Weston:
 
     def screenshot(self, path):
         """Weston's own picture of its output (weston-screenshooter), moved to path."""
-        folder = self.session.path("shots")
+        folder = self.session.path("shots-" + self.socket)
         os.makedirs(folder, exist_ok=True)
         before = set(os.listdir(folder))
         subprocess.run(["weston-screenshooter"], cwd=folder, env=dict(self.session.env, **self.client_env()),
