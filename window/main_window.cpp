@@ -13,44 +13,47 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include <algorithm>
 #include <array>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace {
 
 constexpr qreal kTwipsPerPixel = 15;
 
 enum class Kind { PushButton, TextBox, Label, BorderedLabel };
+using Part = Form1::Part;
 
 struct Control {
     Kind kind;
+    Part part; // the control the code works with, if any
     const char *name;
     const char *text;
     int left, top, width, height; // twips; a label sized to its text keeps only left and top
     qreal pointSize;               // 0: the window's default font
     int colour;                    // 0x00BBGGRR, or -1 for the default text colour
     int tabPlace;
+    Part names = Part::None; // for a label: the field it names
 };
 
 // In the order the window holds them.
 constexpr std::array<Control, 15> kControls{{
-    {Kind::PushButton, "cmdExit", "Exit", 3600, 3000, 1215, 495, 12, -1, 10},
-    {Kind::PushButton, "cmdClear", "Clear", 2040, 3000, 1215, 495, 12, -1, 9},
-    {Kind::PushButton, "cmdCalculate", "Calculate", 480, 3000, 1215, 495, 12, -1, 8},
-    {Kind::TextBox, "txtAngleA", "", 2040, 1320, 1335, 495, 0, -1, 6},
-    {Kind::TextBox, "txtSide2", "", 2040, 720, 1335, 495, 0, -1, 5},
-    {Kind::TextBox, "txtSide1", "", 2040, 120, 1335, 495, 0, -1, 4},
-    {Kind::Label, "Label8", "Angle A", 4080, 2160, 705, 240, 9.75, -1, 14},
-    {Kind::Label, "Label7", "Side 3", 5520, 1320, 570, 240, 9.75, -1, 13},
-    {Kind::Label, "Label6", "Side 2", 4560, 2640, 570, 240, 9.75, -1, 12},
-    {Kind::Label, "Label5", "Side 1", 3840, 1200, 570, 240, 9.75, -1, 11},
-    {Kind::BorderedLabel, "lblLengthOfSide", "", 2040, 1920, 1335, 495, 0, -1, 7},
-    {Kind::Label, "Label4", "Length of Side", 120, 2040, 1560, 300, 12, 0x00FF80FF, 3},
-    {Kind::Label, "Label3", "Enter Angle A", 120, 1440, 1485, 300, 12, 0x00C000C0, 2},
-    {Kind::Label, "Label2", "Enter Side 2", 120, 840, 1320, 300, 12, 0x000000C0, 1},
-    {Kind::Label, "Label1", "Enter Side 1", 120, 240, 1320, 300, 12, 0x00C0C000, 0},
+    {Kind::PushButton, Part::Exit, "cmdExit", "Exit", 3600, 3000, 1215, 495, 12, -1, 10},
+    {Kind::PushButton, Part::Clear, "cmdClear", "Clear", 2040, 3000, 1215, 495, 12, -1, 9},
+    {Kind::PushButton, Part::Calculate, "cmdCalculate", "Calculate", 480, 3000, 1215, 495, 12, -1, 8},
+    {Kind::TextBox, Part::AngleA, "txtAngleA", "", 2040, 1320, 1335, 495, 0, -1, 6},
+    {Kind::TextBox, Part::Side2, "txtSide2", "", 2040, 720, 1335, 495, 0, -1, 5},
+    {Kind::TextBox, Part::Side1, "txtSide1", "", 2040, 120, 1335, 495, 0, -1, 4},
+    {Kind::Label, Part::None, "Label8", "Angle A", 4080, 2160, 705, 240, 9.75, -1, 14},
+    {Kind::Label, Part::None, "Label7", "Side 3", 5520, 1320, 570, 240, 9.75, -1, 13},
+    {Kind::Label, Part::None, "Label6", "Side 2", 4560, 2640, 570, 240, 9.75, -1, 12},
+    {Kind::Label, Part::None, "Label5", "Side 1", 3840, 1200, 570, 240, 9.75, -1, 11},
+    {Kind::BorderedLabel, Part::Result, "lblLengthOfSide", "", 2040, 1920, 1335, 495, 0, -1, 7},
+    {Kind::Label, Part::None, "Label4", "Length of Side", 120, 2040, 1560, 300, 12, 0x00FF80FF, 3, Part::Result},
+    {Kind::Label, Part::None, "Label3", "Enter Angle A", 120, 1440, 1485, 300, 12, 0x00C000C0, 2, Part::AngleA},
+    {Kind::Label, Part::None, "Label2", "Enter Side 2", 120, 840, 1320, 300, 12, 0x000000C0, 1, Part::Side2},
+    {Kind::Label, Part::None, "Label1", "Enter Side 1", 120, 240, 1320, 300, 12, 0x00C0C000, 0, Part::Side1},
 }};
 
 struct Line {
@@ -137,6 +140,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     resize(pixels(kClientWidth), pixels(kClientHeight));
 
     std::map<int, QWidget *> tabOrder;
+    std::vector<std::pair<QLabel *, Part>> namingLabels;
     for (const Control &c : kControls) {
         QWidget *widget = nullptr;
         switch (c.kind) {
@@ -145,6 +149,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             button->setAutoDefault(false);
             button->setFocusPolicy(Qt::StrongFocus);
             button->installEventFilter(this);
+            keep(c.part, button);
             widget = button;
             break;
         }
@@ -153,6 +158,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             // The toolkit's default limit of 32767 characters would silently
             // drop the end of a long paste, and change what it reads as.
             box->setMaxLength(std::numeric_limits<int>::max());
+            keep(c.part, box);
             widget = box;
             break;
         }
@@ -162,6 +168,9 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             label->setTextFormat(Qt::PlainText);
             if (c.kind == Kind::BorderedLabel)
                 label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            keep(c.part, label);
+            if (c.names != Part::None)
+                namingLabels.emplace_back(label, c.names);
             widget = label;
             break;
         }
@@ -184,14 +193,6 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             tabOrder[c.tabPlace] = widget;
     }
 
-    m_txtSide1 = findChild<QLineEdit *>(QStringLiteral("txtSide1"));
-    m_txtSide2 = findChild<QLineEdit *>(QStringLiteral("txtSide2"));
-    m_txtAngleA = findChild<QLineEdit *>(QStringLiteral("txtAngleA"));
-    m_lblLengthOfSide = findChild<QLabel *>(QStringLiteral("lblLengthOfSide"));
-    m_cmdCalculate = findChild<QPushButton *>(QStringLiteral("cmdCalculate"));
-    m_cmdClear = findChild<QPushButton *>(QStringLiteral("cmdClear"));
-    m_cmdExit = findChild<QPushButton *>(QStringLiteral("cmdExit"));
-
     QWidget *previous = nullptr;
     for (const auto &[place, widget] : tabOrder) {
         if (previous)
@@ -200,11 +201,9 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     }
 
     // Each label names the field beside it, for screen readers too.
-    findChild<QLabel *>(QStringLiteral("Label1"))->setBuddy(m_txtSide1);
-    findChild<QLabel *>(QStringLiteral("Label2"))->setBuddy(m_txtSide2);
-    findChild<QLabel *>(QStringLiteral("Label3"))->setBuddy(m_txtAngleA);
-    findChild<QLabel *>(QStringLiteral("Label4"))->setBuddy(m_lblLengthOfSide);
-    setCaption(QString());
+    for (const auto &[label, field] : namingLabels)
+        label->setBuddy(part(field));
+    setResult(QString());
 
     m_announcement = new QWidget(this);
     m_announcement->setObjectName(kAnnouncementName);
@@ -222,19 +221,64 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
 
 void Form1::setErrorReport(ErrorReport report) { m_errorReport = report ? std::move(report) : showErrorBox; }
 
-QList<QLineF> Form1::triangleLines()
-{
-    QList<QLineF> lines;
-    for (const Line &l : kLines)
-        lines.append(QLineF(l.x1 / kTwipsPerPixel, l.y1 / kTwipsPerPixel, l.x2 / kTwipsPerPixel, l.y2 / kTwipsPerPixel));
-    return lines;
-}
-
 void Form1::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 0, Qt::SolidLine));
-    painter.drawLines(triangleLines());
+    for (const Line &l : kLines)
+        painter.drawLine(QLineF(l.x1 / kTwipsPerPixel, l.y1 / kTwipsPerPixel, l.x2 / kTwipsPerPixel, l.y2 / kTwipsPerPixel));
+}
+
+void Form1::keep(Part part, QWidget *widget)
+{
+    switch (part) {
+    case Part::None:
+        return;
+    case Part::Side1:
+        m_txtSide1 = qobject_cast<QLineEdit *>(widget);
+        return;
+    case Part::Side2:
+        m_txtSide2 = qobject_cast<QLineEdit *>(widget);
+        return;
+    case Part::AngleA:
+        m_txtAngleA = qobject_cast<QLineEdit *>(widget);
+        return;
+    case Part::Result:
+        m_lblLengthOfSide = qobject_cast<QLabel *>(widget);
+        return;
+    case Part::Calculate:
+        m_cmdCalculate = qobject_cast<QPushButton *>(widget);
+        return;
+    case Part::Clear:
+        m_cmdClear = qobject_cast<QPushButton *>(widget);
+        return;
+    case Part::Exit:
+        m_cmdExit = qobject_cast<QPushButton *>(widget);
+        return;
+    }
+}
+
+QWidget *Form1::part(Part part) const
+{
+    switch (part) {
+    case Part::Side1:
+        return m_txtSide1;
+    case Part::Side2:
+        return m_txtSide2;
+    case Part::AngleA:
+        return m_txtAngleA;
+    case Part::Result:
+        return m_lblLengthOfSide;
+    case Part::Calculate:
+        return m_cmdCalculate;
+    case Part::Clear:
+        return m_cmdClear;
+    case Part::Exit:
+        return m_cmdExit;
+    case Part::None:
+        break;
+    }
+    return nullptr;
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
@@ -262,7 +306,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 // of Side 4.999999", the form AT-SPI gives a message that the user should
 // hear when it appears; a blank result is announced as "blank", so that no
 // stale value is left in the user's ears. The notification takes no room.
-void Form1::setCaption(const QString &caption)
+void Form1::setResult(const QString &caption)
 {
     m_lblLengthOfSide->setText(caption); // tells assistive technology of the name change itself
     if (!m_announcement)
@@ -280,7 +324,7 @@ void Form1::calculateClicked()
     const QByteArray angleA = m_txtAngleA->text().toUtf8();
     const QByteArray separator = QLocale().decimalPoint().toUtf8();
     try {
-        setCaption(QString::fromStdString(
+        setResult(QString::fromStdString(
             quorvand::calculateSide(view(side1), view(side2), view(angleA), view(separator))));
         m_cmdClear->setFocus();
     } catch (const quorvand::Overflow &fault) {
@@ -322,7 +366,7 @@ void Form1::clearClicked()
     m_txtSide1->setText(blank);
     m_txtSide2->setText(blank);
     m_txtAngleA->setText(blank);
-    setCaption(blank);
+    setResult(blank);
     m_txtSide1->setFocus();
 }
 

@@ -16,6 +16,10 @@ enum class Field;
 // result field, Calculate, Clear and Exit, and a labelled triangle drawing.
 // The controls are built from a fixed table; every control's objectName is
 // its name there (txtSide1, lblLengthOfSide, Label3, ...).
+//
+// Form1 and the control names are the window's fixed design names, by which
+// the design, the tests and assistive technology refer to them: keep them
+// as they are, however unusual they look in Qt code.
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -29,8 +33,8 @@ public:
     // Replaces the modal error box, for tests.
     void setErrorReport(ErrorReport report);
 
-    // The three lines of the triangle drawing, in logical pixels.
-    static QList<QLineF> triangleLines();
+    // The controls the code works with.
+    enum class Part { None, Side1, Side2, AngleA, Result, Calculate, Clear, Exit };
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -40,9 +44,12 @@ private:
     void calculateClicked();
     void clearClicked();
     void exitClicked();
-    void setCaption(const QString &caption);
+    // Shows caption in the result field, and announces it.
+    void setResult(const QString &caption);
     // The box a field is read from; null for the result.
     QLineEdit *boxOf(quorvand::Field field) const;
+    void keep(Part part, QWidget *widget);
+    QWidget *part(Part part) const;
 
     QLineEdit *m_txtSide1 = nullptr;
     QLineEdit *m_txtSide2 = nullptr;
