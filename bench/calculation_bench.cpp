@@ -32,75 +32,45 @@ std::string naivePress(const char *side1, const char *side2, const char *angleA)
     return buffer;
 }
 
-void press(benchmark::State &state)
+std::string baselineWrite(float value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7G", double(value));
+    return buffer;
+}
+
+constexpr std::array<Press, 1> hugeAngle{{{"3", "4", "3e38"}}};
+
+// Runs work on each of the inputs in turn, round and round.
+template <typename Inputs, typename Work>
+void cycle(benchmark::State &state, const Inputs &inputs, Work work)
 {
     std::size_t i = 0;
-    for (auto _ : state) {
-        const Press &p = presses[i++ % presses.size()];
-        benchmark::DoNotOptimize(quorvand::calculateSide(p.side1, p.side2, p.angleA));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(work(inputs[i++ % inputs.size()]));
 }
-BENCHMARK(press);
 
-void naivePress(benchmark::State &state)
-{
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Press &p = presses[i++ % presses.size()];
-        benchmark::DoNotOptimize(naivePress(p.side1, p.side2, p.angleA));
-    }
-}
-BENCHMARK(naivePress);
+std::string corePress(const Press &p) { return quorvand::calculateSide(p.side1, p.side2, p.angleA); }
+std::string baselinePress(const Press &p) { return naivePress(p.side1, p.side2, p.angleA); }
 
+void press(benchmark::State &state) { cycle(state, presses, corePress); }
+void naivePress(benchmark::State &state) { cycle(state, presses, baselinePress); }
 // The worst case for the cosine: a huge angle, whose reduction to a turn
 // needs every bit of r.
-void hugeAnglePress(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(quorvand::calculateSide("3", "4", "3e38"));
-}
+void hugeAnglePress(benchmark::State &state) { cycle(state, hugeAngle, corePress); }
+void naiveHugeAnglePress(benchmark::State &state) { cycle(state, hugeAngle, baselinePress); }
+void readNumber(benchmark::State &state) { cycle(state, texts, [](const char *t) { return quorvand::readNumber(t); }); }
+void naiveRead(benchmark::State &state) { cycle(state, texts, [](const char *t) { return std::strtod(t, nullptr); }); }
+void writeSingle(benchmark::State &state) { cycle(state, values, [](float v) { return quorvand::writeSingle(v); }); }
+void naiveWrite(benchmark::State &state) { cycle(state, values, baselineWrite); }
+
+BENCHMARK(press);
+BENCHMARK(naivePress);
 BENCHMARK(hugeAnglePress);
-
-void naiveHugeAnglePress(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(naivePress("3", "4", "3e38"));
-}
 BENCHMARK(naiveHugeAnglePress);
-
-void readNumber(benchmark::State &state)
-{
-    std::size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(quorvand::readNumber(texts[i++ % texts.size()]));
-}
 BENCHMARK(readNumber);
-
-void naiveRead(benchmark::State &state)
-{
-    std::size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std::strtod(texts[i++ % texts.size()], nullptr));
-}
 BENCHMARK(naiveRead);
-
-void writeSingle(benchmark::State &state)
-{
-    std::size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(quorvand::writeSingle(values[i++ % values.size()]));
-}
 BENCHMARK(writeSingle);
-
-void naiveWrite(benchmark::State &state)
-{
-    std::size_t i = 0;
-    char buffer[32];
-    for (auto _ : state) {
-        std::snprintf(buffer, sizeof buffer, "%.7G", double(values[i++ % values.size()]));
-        benchmark::DoNotOptimize(std::string(buffer));
-    }
-}
 BENCHMARK(naiveWrite);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "side_calculation.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>

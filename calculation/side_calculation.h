@@ -37,9 +37,11 @@ double readNumber(std::string_view text);
 // The writing rule, for the value as a single: at most 7 significant digits,
 // rounded on the exact binary value with ties to even, trailing fraction
 // zeros dropped, exponent form (E, sign, at least two digits) when the
-// rounded exponent is below -4 or above 6; the same digits as "%.7G" in the
-// C locale. decimalSeparator is inserted as given (it may be several UTF-8
-// bytes). Locale-independent.
+// rounded exponent is below -4 or above 6; the same text as "%.7G" in the C
+// locale for every finite value and infinity, and "NAN" for any NaN (where
+// "%.7G" writes "-NAN" for a negative one). decimalSeparator is inserted as
+// given (it may be several UTF-8 bytes). Locale-independent; allocates only
+// the returned string.
 std::string writeSingle(float value, std::string_view decimalSeparator = ".");
 
 // One press of Calculate: the three texts to the caption. Every step is

@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     int expectedField = -1;
     double values[3];
     for (int i = 0; i < 3 && expectedField < 0; ++i) {
-        const float f = static_cast<float>(referenceRead(texts[i]));
+        const float f = static_cast<float>(referenceRead(texts[static_cast<std::size_t>(i)]));
         if (std::isinf(f))
             expectedField = i;
         values[i] = f;

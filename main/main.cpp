@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 
@@ -11,13 +13,17 @@
 
 namespace {
 
-// The theme's icon of that name, else the same drawing built in.
+// The theme's icon of the app id's name, else the same drawing built in,
+// every size that is there.
 QIcon applicationIcon()
 {
     QIcon builtIn;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        builtIn.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme(QStringLiteral("io.github.quorvand.Quorvand"), builtIn);
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QString &file : icons.entryList({QStringLiteral("*.png")})) {
+        const int size = QFileInfo(file).baseName().toInt();
+        builtIn.addFile(icons.filePath(file), QSize(size, size));
+    }
+    return QIcon::fromTheme(QStringLiteral(QUORVAND_APP_ID), builtIn);
 }
 
 bool isSet(const char *variable)
@@ -59,7 +65,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvand"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvand"));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.quorvand.Quorvand"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORVAND_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(QUORVAND_APP_ID));
 
     Form1 window;
     window.show();

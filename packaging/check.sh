@@ -18,12 +18,6 @@ fail() {
     exit 1
 }
 
-echo "-- desktop-file-validate"
-out=$(desktop-file-validate "$here/io.github.quorvand.Quorvand.desktop" 2>&1) || fail "$out"
-[ -z "$out" ] || fail "desktop-file-validate says: $out"
-echo "-- appstreamcli validate --pedantic --no-net"
-appstreamcli validate --pedantic --no-net "$here/io.github.quorvand.Quorvand.metainfo.xml" || fail "metainfo"
-
 echo "-- the package, built twice from a clean folder"
 deb=$("$here/build_deb.sh" "$build" 2>/dev/null | tail -n 1)
 cp "$deb" "$work/first.deb"
@@ -31,6 +25,15 @@ deb=$("$here/build_deb.sh" "$build" 2>/dev/null | tail -n 1)
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, sha256 $(sha256sum < "$deb" | cut -c1-16)"
 cmp -s "$work/first.deb" "$deb" || fail "two builds of the same commit differ"
 echo "byte-identical"
+
+# The app id, as CMake gave it to the desktop entry's name.
+app_id=$(basename "$(ls "$build"/packaging/*.desktop)" .desktop)
+
+echo "-- desktop-file-validate"
+out=$(desktop-file-validate "$build/packaging/$app_id.desktop" 2>&1) || fail "$out"
+[ -z "$out" ] || fail "desktop-file-validate says: $out"
+echo "-- appstreamcli validate --pedantic --no-net"
+appstreamcli validate --pedantic --no-net "$build/packaging/$app_id.metainfo.xml" || fail "metainfo"
 
 echo "-- dependencies"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -67,23 +70,18 @@ out=$(TMPDIR="$work" lintian --pedantic -I -E --allow-root "$deb" 2>&1) || fail 
 
 echo "-- contents"
 dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort > "$work/contents"
-sort > "$work/expected" <<'LIST'
-usr/bin/quorvand
-usr/share/applications/io.github.quorvand.Quorvand.desktop
-usr/share/doc/quorvand/changelog.gz
-usr/share/doc/quorvand/copyright
-usr/share/icons/hicolor/128x128/apps/io.github.quorvand.Quorvand.png
-usr/share/icons/hicolor/16x16/apps/io.github.quorvand.Quorvand.png
-usr/share/icons/hicolor/22x22/apps/io.github.quorvand.Quorvand.png
-usr/share/icons/hicolor/24x24/apps/io.github.quorvand.Quorvand.png
-usr/share/icons/hicolor/256x256/apps/io.github.quorvand.Quorvand.png
-usr/share/icons/hicolor/32x32/apps/io.github.quorvand.Quorvand.png
-usr/share/icons/hicolor/48x48/apps/io.github.quorvand.Quorvand.png
-usr/share/icons/hicolor/64x64/apps/io.github.quorvand.Quorvand.png
-usr/share/icons/hicolor/scalable/apps/io.github.quorvand.Quorvand.svg
-usr/share/man/man1/quorvand.1.gz
-usr/share/metainfo/io.github.quorvand.Quorvand.metainfo.xml
-LIST
+{
+    echo usr/bin/quorvand
+    echo "usr/share/applications/$app_id.desktop"
+    echo usr/share/doc/quorvand/changelog.gz
+    echo usr/share/doc/quorvand/copyright
+    while read -r size; do
+        echo "usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    done < "$here/icon-sizes"
+    echo "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    echo usr/share/man/man1/quorvand.1.gz
+    echo "usr/share/metainfo/$app_id.metainfo.xml"
+} | sort > "$work/expected"
 diff -u "$work/expected" "$work/contents"
 
 echo "-- install into a scratch DESTDIR and run"

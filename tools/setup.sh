@@ -1,6 +1,9 @@
 # Sourced by run.sh, test.sh and bench/run.sh: installs the Debian packages
 # that are missing, and generates the comma-decimal locale the tests use.
 
+# Every build uses all cores unless told otherwise.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
+
 quorvand_sudo() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }

@@ -16,6 +16,8 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,6 +142,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     resize(pixels(kClientWidth), pixels(kClientHeight));
 
     std::map<int, QWidget *> tabOrder;
+    std::map<Part, QWidget *> made;
     std::vector<std::pair<QLabel *, Part>> namingLabels;
     for (const Control &c : kControls) {
         QWidget *widget = nullptr;
@@ -149,7 +152,6 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             button->setAutoDefault(false);
             button->setFocusPolicy(Qt::StrongFocus);
             button->installEventFilter(this);
-            keep(c.part, button);
             widget = button;
             break;
         }
@@ -158,7 +160,6 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             // The toolkit's default limit of 32767 characters would silently
             // drop the end of a long paste, and change what it reads as.
             box->setMaxLength(std::numeric_limits<int>::max());
-            keep(c.part, box);
             widget = box;
             break;
         }
@@ -168,7 +169,6 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             label->setTextFormat(Qt::PlainText);
             if (c.kind == Kind::BorderedLabel)
                 label->setFrameStyle(QFrame::Box | QFrame::Plain);
-            keep(c.part, label);
             if (c.names != Part::None)
                 namingLabels.emplace_back(label, c.names);
             widget = label;
@@ -176,6 +176,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
         }
         }
         widget->setObjectName(QString::fromUtf8(c.name));
+        made[c.part] = widget;
         if (c.pointSize > 0)
             widget->setFont(designFont(c.pointSize));
         if (c.colour >= 0) {
@@ -200,9 +201,18 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
         previous = widget;
     }
 
+    // The controls the code works with, as the loop made them.
+    for (auto [part, slot] : {std::pair{Part::Side1, &m_txtSide1}, std::pair{Part::Side2, &m_txtSide2},
+                              std::pair{Part::AngleA, &m_txtAngleA}})
+        *slot = qobject_cast<QLineEdit *>(made.at(part));
+    for (auto [part, slot] : {std::pair{Part::Calculate, &m_cmdCalculate}, std::pair{Part::Clear, &m_cmdClear},
+                              std::pair{Part::Exit, &m_cmdExit}})
+        *slot = qobject_cast<QPushButton *>(made.at(part));
+    m_lblLengthOfSide = qobject_cast<QLabel *>(made.at(Part::Result));
+
     // Each label names the field beside it, for screen readers too.
     for (const auto &[label, field] : namingLabels)
-        label->setBuddy(part(field));
+        label->setBuddy(made.at(field));
     setResult(QString());
 
     m_announcement = new QWidget(this);
@@ -227,58 +237,6 @@ void Form1::paintEvent(QPaintEvent *)
     painter.setPen(QPen(palette().color(QPalette::WindowText), 0, Qt::SolidLine));
     for (const Line &l : kLines)
         painter.drawLine(QLineF(l.x1 / kTwipsPerPixel, l.y1 / kTwipsPerPixel, l.x2 / kTwipsPerPixel, l.y2 / kTwipsPerPixel));
-}
-
-void Form1::keep(Part part, QWidget *widget)
-{
-    switch (part) {
-    case Part::None:
-        return;
-    case Part::Side1:
-        m_txtSide1 = qobject_cast<QLineEdit *>(widget);
-        return;
-    case Part::Side2:
-        m_txtSide2 = qobject_cast<QLineEdit *>(widget);
-        return;
-    case Part::AngleA:
-        m_txtAngleA = qobject_cast<QLineEdit *>(widget);
-        return;
-    case Part::Result:
-        m_lblLengthOfSide = qobject_cast<QLabel *>(widget);
-        return;
-    case Part::Calculate:
-        m_cmdCalculate = qobject_cast<QPushButton *>(widget);
-        return;
-    case Part::Clear:
-        m_cmdClear = qobject_cast<QPushButton *>(widget);
-        return;
-    case Part::Exit:
-        m_cmdExit = qobject_cast<QPushButton *>(widget);
-        return;
-    }
-}
-
-QWidget *Form1::part(Part part) const
-{
-    switch (part) {
-    case Part::Side1:
-        return m_txtSide1;
-    case Part::Side2:
-        return m_txtSide2;
-    case Part::AngleA:
-        return m_txtAngleA;
-    case Part::Result:
-        return m_lblLengthOfSide;
-    case Part::Calculate:
-        return m_cmdCalculate;
-    case Part::Clear:
-        return m_cmdClear;
-    case Part::Exit:
-        return m_cmdExit;
-    case Part::None:
-        break;
-    }
-    return nullptr;
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)

@@ -48,8 +48,6 @@ private:
     void setResult(const QString &caption);
     // The box a field is read from; null for the result.
     QLineEdit *boxOf(quorvand::Field field) const;
-    void keep(Part part, QWidget *widget);
-    QWidget *part(Part part) const;
 
     QLineEdit *m_txtSide1 = nullptr;
     QLineEdit *m_txtSide2 = nullptr;

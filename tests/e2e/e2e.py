@@ -2,10 +2,12 @@
 in tools/harness), driven by real X input and read back over AT-SPI as a
 screen reader reads it, or heard through a real screen reader.
 
-    e2e.py x11 QUORVAND_BINARY                the flows under Xvfb
-    e2e.py orca QUORVAND_BINARY               what Orca says, under Xvfb with openbox
-    e2e.py wayland QUORVAND_BINARY            natively on a headless Weston, over AT-SPI alone
-    e2e.py wayland-keyboard QUORVAND_BINARY   on Weston's X11 backend, with its keyboard and pointer
+    e2e.py x11 QUORVAND_BINARY APP_ID                the flows under Xvfb
+    e2e.py orca QUORVAND_BINARY APP_ID               what Orca says, under Xvfb with openbox
+    e2e.py wayland QUORVAND_BINARY APP_ID            natively on a headless Weston, over AT-SPI alone
+    e2e.py wayland-keyboard QUORVAND_BINARY APP_ID   on Weston's X11 backend, with its keyboard and pointer
+
+APP_ID is the app id the build gave the program and its desktop entry.
 
 Every process it starts it ends by PID, every wait is bounded, the whole
 run too, and it leaves nothing behind."""
@@ -182,10 +184,6 @@ def orca_flow(session, binary):
 
 # ---- natively on Wayland
 
-DESKTOP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
-                            "io.github.quorvand.Quorvand.desktop")
-
-
 def wayland_program(session, binary, weston):
     from harness.quorvand import Program
     env = weston.client_env()
@@ -200,8 +198,8 @@ def wayland_flow(session, binary):
     p = wayland_program(session, binary, weston)
 
     print("natively on a headless Weston")
-    app_id = os.path.basename(DESKTOP_FILE)[:-len(".desktop")]
-    expect(lambda: weston.app_ids() == [app_id], "Weston reports the app_id %s, the desktop file's name" % app_id)
+    app_id = sys.argv[3]
+    expect(lambda: weston.app_ids() == [app_id], "Weston reports the app_id %s, the desktop entry's name" % app_id)
     size = tuple(p.frame.queryComponent().getSize())
     if size != (446, 355):
         raise Failure("the client area is %dx%d, not 446x355" % size)

@@ -225,11 +225,11 @@ void TestForm1::focusCycle()
 {
     Window w;
     const QList<QWidget *> cycle{w.side1, w.side2, w.angleA, w.calculate, w.clear, w.exit};
-    for (int i = 1; i <= cycle.size(); ++i) {
+    for (qsizetype i = 1; i <= cycle.size(); ++i) {
         w.key(Qt::Key_Tab);
         QCOMPARE(w.focus(), cycle[i % cycle.size()]);
     }
-    for (int i = cycle.size() - 1; i >= 0; --i) {
+    for (qsizetype i = cycle.size() - 1; i >= 0; --i) {
         w.key(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(w.focus(), cycle[i]);
     }
