@@ -11,7 +11,7 @@ from gi.repository import GLib
 from . import WAIT, Failure, wait_for
 
 # What the accessibility tree raises while it changes under a query.
-TREE_CHANGING = (GLib.GError, LookupError, AttributeError, RuntimeError)
+TREE_CHANGING = (GLib.GError, LookupError)
 
 
 def pump_events():
