@@ -19,9 +19,9 @@ fail() {
 }
 
 echo "-- the package, built twice from a clean folder"
-deb=$("$here/build_deb.sh" "$build" 2>/dev/null | tail -n 1)
+deb=$("$here/build_deb.sh" "$build" | tail -n 1) || fail "the package could not be built"
 cp "$deb" "$work/first.deb"
-deb=$("$here/build_deb.sh" "$build" 2>/dev/null | tail -n 1)
+deb=$("$here/build_deb.sh" "$build" | tail -n 1) || fail "the package could not be built again"
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, sha256 $(sha256sum < "$deb" | cut -c1-16)"
 cmp -s "$work/first.deb" "$deb" || fail "two builds of the same commit differ"
 echo "byte-identical"

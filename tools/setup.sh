@@ -43,7 +43,8 @@ QUORVAND_X11_PACKAGES=(xvfb xauth x11-utils xdotool python3-xlib)
 # The end-to-end tests: a private D-Bus session, the accessibility bus and a reader.
 QUORVAND_E2E_PACKAGES=(dbus-daemon dbus-x11 at-spi2-core python3-pyatspi locales
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox weston qt6-wayland)
-QUORVAND_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian)
+# dpkg-dev computes the package's dependencies; git gives SOURCE_DATE_EPOCH.
+QUORVAND_PACKAGING_PACKAGES=(dpkg-dev file git desktop-file-utils appstream lintian)
 
 # quorvand_require_architectures ARCH...: lets apt install packages of those
 # architectures beside the native ones.
