@@ -26,7 +26,6 @@ check_tmp() {
     # /tmp/.X11-unix is the system's shared folder for X server sockets: the
     # first X server on a new machine makes it, and it stays, as it should.
     left=$(ls -A /tmp | sort | comm -13 "$tmp_before" - | grep -vx -e "$(basename "$tmp_before")" -e .X11-unix || true)
-    rm -f "$tmp_before"
     if [ -n "$left" ]; then
         echo "== left behind in /tmp:"
         echo "$left"

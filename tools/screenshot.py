@@ -16,12 +16,12 @@ ROADS = [("3", "4", "90", "4.999999", ""), ("12345678", "0", "90", "1.234568E+07
 
 
 def x11_pictures(session, binary, directory):
-    from harness.quorvand import Program, key, type_text, wait_on_tree
+    from harness.quorvand import Program, key, type_road, wait_on_tree
     from harness.x11 import screenshot
     for (side1, side2, angle, caption, name), scale in [(road, scale) for road in ROADS for scale in "12"]:
         p = Program(session, binary, QT_SCALE_FACTOR=scale)
-        type_text(session, side1); key(session, "Tab"); type_text(session, side2); key(session, "Tab")
-        type_text(session, angle); key(session, "Tab", "space")
+        type_road(session, side1, side2, angle)
+        key(session, "space")
         wait_on_tree(lambda: p.caption() == caption, "the result " + caption)
         key(session, "Tab")  # and back, so that the last frame has surely reached the server
         key(session, "shift+Tab")
@@ -37,12 +37,9 @@ def wayland_pictures(session, binary, directory):
     for scale in (1, 2):
         weston = Weston(session, "headless", scale=scale, width=640 * scale, height=480 * scale,
                         name="pictures%d" % scale)
-        env = weston.client_env()
-        del env["QT_QPA_PLATFORM"]
-        p = Program(session, binary, platform="wayland", **env)
-        for box, text in ((p.side1, "3"), (p.side2, "4"), (p.angle, "90")):
-            box.queryEditableText().setTextContents(text)
-        p.calculate.queryAction().doAction(0)
+        p = Program(session, binary, wayland=weston)
+        p.fill("3", "4", "90")
+        p.press(p.calculate)
         wait_on_tree(lambda: p.caption() == "4.999999", "the result")
         time.sleep(0.5)  # the frame with the result reaches Weston
         path = os.path.join(directory, "quorvand-wayland-scale%d.png" % scale)

@@ -8,6 +8,16 @@ quorvand_sudo() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# quorvand_no_apt WHAT: true, after saying what is needed, where this script
+# is not to install anything (no apt, or QUORVAND_NO_APT set).
+quorvand_no_apt() {
+    if [ -n "${QUORVAND_NO_APT:-}" ] || ! command -v apt-get >/dev/null; then
+        echo "Not installing (no apt, or QUORVAND_NO_APT is set); needed: $1" >&2
+        return 0
+    fi
+    return 1
+}
+
 # quorvand_require PACKAGE...: installs those of the packages that are not installed.
 quorvand_require() {
     local missing=()
@@ -24,10 +34,7 @@ quorvand_require() {
         esac || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    if [ -n "${QUORVAND_NO_APT:-}" ] || ! command -v apt-get >/dev/null; then
-        echo "Not installing (no apt, or QUORVAND_NO_APT is set); these Debian packages are needed: ${missing[*]}" >&2
-        return 0
-    fi
+    quorvand_no_apt "these Debian packages: ${missing[*]}" && return 0
     echo "Installing: ${missing[*]}"
     quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
@@ -50,10 +57,7 @@ QUORVAND_PACKAGING_PACKAGES=(dpkg-dev file git desktop-file-utils appstream lint
 # architectures beside the native ones.
 quorvand_require_architectures() {
     local a added=
-    if [ -n "${QUORVAND_NO_APT:-}" ] || ! command -v apt-get >/dev/null; then
-        echo "Not adding architectures (no apt, or QUORVAND_NO_APT is set); needed: $*" >&2
-        return 0
-    fi
+    quorvand_no_apt "the Debian architectures $*" && return 0
     for a in "$@"; do
         if ! { dpkg --print-architecture; dpkg --print-foreign-architectures; } | grep -qx "$a"; then
             quorvand_sudo dpkg --add-architecture "$a"
@@ -65,10 +69,7 @@ quorvand_require_architectures() {
 
 quorvand_require_locale() {
     if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
-        if [ -n "${QUORVAND_NO_APT:-}" ] || ! command -v apt-get >/dev/null; then
-            echo "Not generating the de_DE.UTF-8 locale the tests use (no apt, or QUORVAND_NO_APT is set)" >&2
-            return 0
-        fi
+        quorvand_no_apt "the de_DE.UTF-8 locale the tests use" && return 0
         quorvand_require locales
         quorvand_sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
         grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | quorvand_sudo tee -a /etc/locale.gen >/dev/null

@@ -176,7 +176,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
         }
         }
         widget->setObjectName(QString::fromUtf8(c.name));
-        made[c.part] = widget;
+        if (c.part != Part::None)
+            made[c.part] = widget;
         if (c.pointSize > 0)
             widget->setFont(designFont(c.pointSize));
         if (c.colour >= 0) {
@@ -213,8 +214,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     // Each label names the field beside it, for screen readers too.
     for (const auto &[label, field] : namingLabels)
         label->setBuddy(made.at(field));
-    setResult(QString());
 
+    // Where each new result is announced to assistive technology (setResult).
     m_announcement = new QWidget(this);
     m_announcement->setObjectName(kAnnouncementName);
     m_announcement->setGeometry(0, 0, 0, 0);
@@ -267,8 +268,6 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 void Form1::setResult(const QString &caption)
 {
     m_lblLengthOfSide->setText(caption); // tells assistive technology of the name change itself
-    if (!m_announcement)
-        return;
     const QString value = caption.trimmed().isEmpty() ? QStringLiteral("blank") : caption;
     m_announcement->setAccessibleName(QStringLiteral("Length of Side ") + value);
     m_announcement->hide();

@@ -26,7 +26,7 @@ OVERFLOW_MESSAGE = ("Overflow: Side 1 is larger than 3.402823E+38, "
 def expect(condition, what, program=None):
     from harness.quorvand import wait_on_tree
     try:
-        wait_on_tree(condition, what)
+        value = wait_on_tree(condition, what)
     except Failure:
         if program is not None:
             focused = program.focused()
@@ -34,16 +34,24 @@ def expect(condition, what, program=None):
                 what, program.caption(), focused.name if focused else None))
         raise
     print("  ok:", what)
+    return value
 
 
 # ---- under Xvfb, read back over AT-SPI
 
+def error_box(p):
+    """The overflow's error box, titled Quorvand, with its whole message."""
+    alert = expect(lambda: p.find(role="alert"), "an error box")
+    expect(lambda: alert.name == "Quorvand", "the box is titled Quorvand")
+    expect(lambda: p.find(role="label", name=OVERFLOW_MESSAGE, root=alert), "the box says: " + OVERFLOW_MESSAGE)
+    return alert
+
+
 def the_keyboard_road(session, p, announcements):
-    from harness.quorvand import key, type_text
+    from harness.quorvand import key, type_road
     print("the keyboard road: 3, Tab, 4, Tab, 90, Tab, Space")
     expect(lambda: p.focused_is(p.side1), "focus starts on the Side 1 box")
-    type_text(session, "3"); key(session, "Tab"); type_text(session, "4"); key(session, "Tab")
-    type_text(session, "90"); key(session, "Tab")
+    type_road(session, "3", "4", "90")
     expect(lambda: p.focused_is(p.calculate), "Tab three times reaches Calculate")
     announcements.clear()
     key(session, "space")
@@ -59,8 +67,7 @@ def clear_and_return(session, p, announcements):
     print("Clear by mouse, then Return on the focused button")
     announcements.clear()
     p.click(p.clear)
-    expect(lambda: [p.text(b) for b in (p.side1, p.side2, p.angle)] == [" "] * 3 and p.caption() == " ",
-           "all four fields hold a single blank")
+    expect(lambda: p.texts() == [" "] * 3 and p.caption() == " ", "all four fields hold a single blank")
     expect(lambda: announcements.names == ["Length of Side blank"], "the blank result is announced")
     expect(lambda: p.focused_is(p.side1), "focus is back on Side 1")
     type_text(session, "5"); key(session, "Tab", "Tab", "Tab")
@@ -76,10 +83,7 @@ def overflow_is_reported_and_the_program_goes_on(session, p):
     key(session, "ctrl+a"); type_text(session, "1e39")
     expect(lambda: p.text(p.side1) == "1e39", "Side 1 holds 1e39")
     p.click(p.calculate)
-    expect(lambda: p.find(role="alert"), "an error box")
-    alert = p.find(role="alert")
-    expect(lambda: alert.name == "Quorvand", "the box is titled Quorvand")
-    expect(lambda: p.find(role="label", name=OVERFLOW_MESSAGE, root=alert), "the box says: " + OVERFLOW_MESSAGE)
+    error_box(p)
     key(session, "Return")
     expect(lambda: p.find(role="alert") is None, "the box is dismissed from the keyboard")
     expect(p.alive, "the program is still running")
@@ -88,12 +92,12 @@ def overflow_is_reported_and_the_program_goes_on(session, p):
 
 
 def comma_locale(session, binary):
-    from harness.quorvand import Program, key, type_text
+    from harness.quorvand import Program, key, type_road
     print("a comma locale from LANG")
     p = Program(session, binary, LANG="de_DE.UTF-8")
     expect(lambda: p.focused_is(p.side1), "focus starts on the Side 1 box", p)
-    type_text(session, "3"); key(session, "Tab"); type_text(session, "4"); key(session, "Tab")
-    type_text(session, "90"); key(session, "Tab", "space")
+    type_road(session, "3", "4", "90")
+    key(session, "space")
     expect(lambda: p.caption() == "4,999999", "the result reads 4,999999", p)
     session.stop(p.process)
 
@@ -103,23 +107,19 @@ def exit_and_close_end_the_program(session, binary, p):
     from harness.x11 import close_window
     print("Exit, and closing the window, end the program")
     p.click(p.exit)
-    status = p.wait_exit()
-    if status != 0:
-        raise Failure("Exit ended the program with status %d" % status)
-    print("  ok: Exit ends the program with status 0")
+    p.must_end_cleanly("Exit")
 
     q = Program(session, binary)
     close_window(session, q.window)
-    status = q.wait_exit()
-    if status != 0:
-        raise Failure("closing the window ended the program with status %d" % status)
-    print("  ok: WM_DELETE_WINDOW ends the program with status 0")
+    q.must_end_cleanly("WM_DELETE_WINDOW")
 
 
 def x11_flows(session, binary):
     from harness.quorvand import Announcements, Program
+    from harness.x11 import size
     announcements = Announcements()
     p = Program(session, binary)
+    expect(lambda: size(session, p.window) == (446, 355), "the X server has a 446x355 window")
     the_keyboard_road(session, p, announcements)
     clear_and_return(session, p, announcements)
     overflow_is_reported_and_the_program_goes_on(session, p)
@@ -130,7 +130,7 @@ def x11_flows(session, binary):
 # ---- what Orca says
 
 def orca_flow(session, binary):
-    from harness.quorvand import Program, key, type_text
+    from harness.quorvand import Program, key, type_road, type_text
     from harness.screen_reader import ScreenReader
     reader = ScreenReader(session)
     reader.wait_for_speech(r"^Screen reader on", "Orca to start", timeout=30)
@@ -139,8 +139,7 @@ def orca_flow(session, binary):
     print("  ok: the window and its first box are announced")
 
     print("Orca: 3, Tab, 4, Tab, 90, Tab, Space")
-    type_text(session, "3"); key(session, "Tab"); type_text(session, "4"); key(session, "Tab")
-    type_text(session, "90"); key(session, "Tab")
+    type_road(session, "3", "4", "90")
     reader.wait_for_speech(r"^Calculate push button", "Calculate announced")
     key(session, "space")
     said = reader.wait_for_speech(r"^Clear push button", "focus moving to Clear announced")
@@ -184,18 +183,11 @@ def orca_flow(session, binary):
 
 # ---- natively on Wayland
 
-def wayland_program(session, binary, weston):
-    from harness.quorvand import Program
-    env = weston.client_env()
-    del env["QT_QPA_PLATFORM"]
-    return Program(session, binary, platform="wayland", **env)
-
-
 def wayland_flow(session, binary):
-    from harness.quorvand import wait_on_tree
+    from harness.quorvand import Program, wait_on_tree
     from harness.weston import Weston
     weston = Weston(session, "headless")
-    p = wayland_program(session, binary, weston)
+    p = Program(session, binary, wayland=weston)
 
     print("natively on a headless Weston")
     app_id = sys.argv[3]
@@ -204,40 +196,30 @@ def wayland_flow(session, binary):
     if size != (446, 355):
         raise Failure("the client area is %dx%d, not 446x355" % size)
     print("  ok: the client area is 446x355")
-
-    def edit(box, text):
-        box.queryEditableText().setTextContents(text)
-
-    def press(button):
-        button.queryAction().doAction(0)
+    width, height = expect(weston.window_geometry, "the window's geometry, as Weston has it")
+    if not (446 <= width <= 446 + 24 and 355 + 16 <= height <= 355 + 64):
+        raise Failure("Weston has a %dx%d window, not the 446x355 client with Qt's title bar" % (width, height))
+    print("  ok: Weston has a %dx%d window: the client and Qt's title bar" % (width, height))
 
     print("the road 3, 4, 90 through the accessibility interfaces")
-    for box, text in ((p.side1, "3"), (p.side2, "4"), (p.angle, "90")):
-        edit(box, text)
-    expect(lambda: [p.text(b) for b in (p.side1, p.side2, p.angle)] == ["3", "4", "90"], "the boxes hold 3, 4, 90")
-    press(p.calculate)
+    p.fill("3", "4", "90")
+    expect(lambda: p.texts() == ["3", "4", "90"], "the boxes hold 3, 4, 90")
+    p.press(p.calculate)
     expect(lambda: p.caption() == "4.999999", "the result reads 4.999999")
-    press(p.clear)
-    expect(lambda: [p.text(b) for b in (p.side1, p.side2, p.angle)] == [" "] * 3 and p.caption() == " ",
-           "Clear leaves a single blank in all four fields")
+    p.press(p.clear)
+    expect(lambda: p.texts() == [" "] * 3 and p.caption() == " ", "Clear leaves a single blank in all four fields")
 
     print("an overflow on Wayland")
-    for box, text in ((p.side1, "1e39"), (p.side2, "4"), (p.angle, "90")):
-        edit(box, text)
-    press(p.calculate)
-    expect(lambda: p.find(role="alert"), "an error box")
-    alert = p.find(role="alert")
-    expect(lambda: p.find(role="label", name=OVERFLOW_MESSAGE, root=alert), "the box says: " + OVERFLOW_MESSAGE)
-    press(wait_on_tree(lambda: p.find(role="push button", name="OK", root=alert), "the box's OK button"))
+    p.fill("1e39", "4", "90")
+    p.press(p.calculate)
+    alert = error_box(p)
+    p.press(wait_on_tree(lambda: p.find(role="push button", name="OK", root=alert), "the box's OK button"))
     expect(lambda: p.find(role="alert") is None, "the box is dismissed")
-    expect(lambda: [p.text(b) for b in (p.side1, p.side2, p.angle)] == ["1e39", "4", "90"], "the texts are kept")
+    expect(lambda: p.texts() == ["1e39", "4", "90"], "the texts are kept")
     expect(lambda: p.caption() == " ", "the result is unchanged")
 
-    press(p.exit)
-    status = p.wait_exit()
-    if status != 0:
-        raise Failure("Exit ended the program with status %d" % status)
-    print("  ok: Exit ends the program with status 0")
+    p.press(p.exit)
+    p.must_end_cleanly("Exit")
 
 
 def title_bar_close_button(session, weston):
@@ -261,24 +243,23 @@ def title_bar_close_button(session, weston):
 
 
 def wayland_keyboard_flow(session, binary):
-    from harness.quorvand import key, type_text, wait_on_tree, xdotool
+    from harness.quorvand import Program, key, type_road, wait_on_tree, xdotool
     from harness.weston import Weston
     weston = Weston(session, "x11", width=800, height=600)
     window = str(weston.x11_window)
     xdotool(session, "windowfocus", "--sync", window)
     xdotool(session, "mousemove", "--window", window, "5", "5")  # the pointer enters Weston's window
-    p = wayland_program(session, binary, weston)
+    p = Program(session, binary, wayland=weston)
 
     print("the keyboard road on Wayland, through Weston's keyboard")
     expect(lambda: p.focused_is(p.side1), "focus starts on the Side 1 box")
-    type_text(session, "3"); key(session, "Tab"); type_text(session, "4"); key(session, "Tab")
-    type_text(session, "90"); key(session, "Tab")
+    type_road(session, "3", "4", "90")
     expect(lambda: p.focused_is(p.calculate), "Tab three times reaches Calculate")
     key(session, "space")
     expect(lambda: p.caption() == "4.999999", "Space on Calculate: the result reads 4.999999")
     expect(lambda: p.focused_is(p.clear), "focus is on Clear")
     key(session, "Return")
-    expect(lambda: [p.text(b) for b in (p.side1, p.side2, p.angle)] == [" "] * 3 and p.caption() == " ",
+    expect(lambda: p.texts() == [" "] * 3 and p.caption() == " ",
            "Return on Clear leaves a single blank in all four fields")
     expect(lambda: p.focused_is(p.side1), "focus is back on Side 1")
 
@@ -286,10 +267,7 @@ def wayland_keyboard_flow(session, binary):
     x, y = wait_on_tree(lambda: title_bar_close_button(session, weston), "Qt's title bar")
     xdotool(session, "mousemove", "--window", window, str(x), str(y))
     xdotool(session, "click", "1")
-    status = p.wait_exit()
-    if status != 0:
-        raise Failure("closing from the title bar ended the program with status %d" % status)
-    print("  ok: the title bar's close button ends the program with status 0")
+    p.must_end_cleanly("the title bar's close button")
 
 
 def main():

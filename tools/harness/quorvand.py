@@ -60,16 +60,29 @@ def key(session, *keys):
     xdotool(session, "key", "--delay", "30", *keys)
 
 
+def type_road(session, side1, side2, angle):
+    """Types the three texts as a person does: each followed by Tab, so
+    that the focus ends on Calculate."""
+    for text in (side1, side2, angle):
+        type_text(session, text)
+        key(session, "Tab")
+
+
 class Program:
-    def __init__(self, session, binary, platform="xcb", **extra_env):
+    """The program under X in the session's display, or natively on Wayland
+    when wayland names a Weston."""
+
+    def __init__(self, session, binary, wayland=None, **extra_env):
         self.session = session
-        env = dict(QT_QPA_PLATFORM=platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env = dict(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if wayland is not None:
+            env.update(wayland.client_env())
         env.update(extra_env)
         self.process = session.start([binary], env=env)
         self.app = wait_on_tree(self._find_app, "the program on the accessibility bus")
         self.frame = wait_on_tree(lambda: self.find(role="frame", name="Quorvand"), "the window Quorvand")
         self.window = None
-        if platform == "xcb":
+        if wayland is None:
             from .x11 import find_window
             self.window = find_window(session, self.process.pid, "Quorvand")
             xdotool(session, "windowfocus", "--sync", str(self.window))
@@ -109,6 +122,21 @@ class Program:
     def text(box):
         return box.queryText().getText(0, -1)
 
+    def texts(self):
+        """What the three boxes hold."""
+        return [self.text(box) for box in (self.side1, self.side2, self.angle)]
+
+    def fill(self, side1, side2, angle):
+        """Sets the three boxes through the accessibility interface, as
+        assistive technology can (where no keyboard reaches the program)."""
+        for box, text in ((self.side1, side1), (self.side2, side2), (self.angle, angle)):
+            box.queryEditableText().setTextContents(text)
+
+    @staticmethod
+    def press(button):
+        """Presses a button through its accessible action."""
+        button.queryAction().doAction(0)
+
     def caption(self):
         """The result field's text, as a screen reader reads it."""
         return self.result.name
@@ -134,3 +162,10 @@ class Program:
             return self.process.wait(WAIT)
         except subprocess.TimeoutExpired:
             raise Failure("the program is still running %d s later" % WAIT)
+
+    def must_end_cleanly(self, how):
+        """Waits for the program to end, which must be with status 0."""
+        status = self.wait_exit()
+        if status != 0:
+            raise Failure("%s ended the program with status %d" % (how, status))
+        print("  ok: %s ends the program with status 0" % how)

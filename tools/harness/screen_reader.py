@@ -45,14 +45,11 @@ class ScreenReader:
             new = self.spoken()[self.heard:]
             for i, utterance in enumerate(new):
                 if expression.search(utterance):
-                    return new[:i + 1] or True
+                    return new[:i + 1]
             return None
         try:
             utterances = wait_for(said, what, timeout)
         except Failure:
-            if os.environ.get("QUORVAND_KEEP_ORCA_LOG"):
-                import shutil
-                shutil.copy(self.log, os.environ["QUORVAND_KEEP_ORCA_LOG"])
             raise Failure("%s: Orca said only %r" % (what, self.spoken()[self.heard:]))
         self.heard += len(utterances)
         return utterances

@@ -56,6 +56,12 @@ class Weston:
         """The app_ids clients gave their top-level windows, as Weston logs them."""
         return re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', self.read_log())
 
+    def window_geometry(self):
+        """The size of the last window geometry a client gave Weston (its
+        part of the surface, title bar included, shadows excluded), or None."""
+        sizes = re.findall(r"xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)", self.read_log())
+        return tuple(map(int, sizes[-1])) if sizes else None
+
     def screenshot(self, path):
         """Weston's own picture of its output (weston-screenshooter), moved to path."""
         folder = self.session.path("shots-" + self.socket)

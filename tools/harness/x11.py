@@ -50,6 +50,16 @@ def close_window(session, window_id):
         d.close()
 
 
+def size(session, window_id):
+    """The window's size as the X server has it."""
+    d = _display(session)
+    try:
+        geometry = d.create_resource_object("window", window_id).get_geometry()
+        return geometry.width, geometry.height
+    finally:
+        d.close()
+
+
 def pixels(session, window_id):
     """The window's contents: (width, height, rows of RGB bytes)."""
     from Xlib import X
