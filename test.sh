@@ -9,9 +9,10 @@ cd "$(dirname "$0")"
 . tools/setup.sh
 
 quorvand_require_architectures "${QUORVAND_CROSS_ARCHITECTURES[@]}"
+quorvand_cross_packages
 quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" "${QUORVAND_E2E_PACKAGES[@]}" \
-    "${QUORVAND_PACKAGING_PACKAGES[@]}" "${QUORVAND_CROSS_PACKAGES[@]}" \
-    clang-14 libclang-rt-14-dev libbenchmark-dev
+    "${QUORVAND_PACKAGING_PACKAGES[@]}" "${QUORVAND_CROSS_PACKAGES[@]}" "${QUORVAND_FUZZ_PACKAGES[@]}" \
+    libbenchmark-dev
 quorvand_require_locale
 
 export QT_QPA_PLATFORM=offscreen

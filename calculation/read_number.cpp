@@ -88,43 +88,6 @@ double readRadixInteger(Cursor &cursor, int radix)
     return std::ldexp(static_cast<double>(top), static_cast<int>(extraBits));
 }
 
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The common case in one tight pass: the whole text is an optional sign and
-// at most 15 digits with at most one full stop. Returns false for anything
-// else, which the full reader takes.
-bool readPlainDecimal(std::string_view text, double &value)
-{
-    const char *p = text.data();
-    const char *const end = p + text.size();
-    bool negative = false;
-    if (p != end && (*p == '-' || *p == '+'))
-        negative = *p++ == '-';
-    std::uint64_t digits = 0;
-    int count = 0;
-    int fraction = -1;
-    for (; p != end; ++p) {
-        const char c = *p;
-        if (isDigit(c)) {
-            if (++count > 15)
-                return false;
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        } else if (c == '.' && fraction < 0) {
-            fraction = count;
-        } else {
-            return false;
-        }
-    }
-    if (count == 0)
-        return false;
-    // Both operands are exact doubles, so one correctly rounded division
-    // gives the correctly rounded value.
-    const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction < 0 ? 0 : count - fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 constexpr std::size_t kMaxKeptDigits = 800; // more than any double needs (767)
 
 double readDecimal(Cursor &cursor)
@@ -137,10 +100,13 @@ double readDecimal(Cursor &cursor)
 
     // The value is 0.<digits> x 10^exponent, the digits starting at the first
     // non-zero one. Past kMaxKeptDigits only whether a non-zero digit follows
-    // is kept, as one more digit 1, which cannot change the rounding.
-    std::array<char, kMaxKeptDigits + 1> digits;
+    // is kept, as one more digit 1, which cannot change the rounding. The
+    // text "0.<digits>e<exponent>" is built as it is read, for from_chars.
+    std::array<char, 2 + kMaxKeptDigits + 1 + 22> text;
+    text[0] = '0';
+    text[1] = '.';
+    char *const digits = text.data() + 2;
     std::size_t count = 0;
-    std::uint64_t leading = 0; // the first 19 digits as an integer
     std::int64_t exponent = 0;
     bool any = false;
     bool point = false;
@@ -154,8 +120,6 @@ double readDecimal(Cursor &cursor)
             } else {
                 if (!point)
                     ++exponent;
-                if (count < 19)
-                    leading = leading * 10 + static_cast<std::uint64_t>(c - '0');
                 if (count < kMaxKeptDigits)
                     digits[count++] = c;
                 else if (c != '0')
@@ -188,24 +152,8 @@ double readDecimal(Cursor &cursor)
     }
 
     double magnitude = 0.0;
-    if (count == 0) {
-        magnitude = 0.0;
-    } else if (const std::int64_t scale = exponent - static_cast<std::int64_t>(count);
-               count <= 19 && leading <= (std::uint64_t(1) << 53) && scale >= -22 && scale <= 22) {
-        // Exact operands: one correctly rounded operation.
-        const double w = static_cast<double>(leading);
-        magnitude = scale >= 0 ? w * kPowersOfTen[scale] : w / kPowersOfTen[-scale];
-    } else if (exponent > 400) {
-        magnitude = std::numeric_limits<double>::infinity();
-    } else if (exponent >= -400) {
-        // "0.<digits>e<exponent>", handed to the locale-independent,
-        // correctly rounding from_chars.
-        std::array<char, kMaxKeptDigits + 16> text;
-        char *out = text.data();
-        *out++ = '0';
-        *out++ = '.';
-        for (std::size_t i = 0; i < count; ++i)
-            *out++ = digits[i];
+    if (count != 0) {
+        char *out = digits + count;
         *out++ = 'e';
         out = std::to_chars(out, text.data() + text.size(), exponent).ptr;
         const auto result = std::from_chars(text.data(), out, magnitude);
@@ -219,8 +167,6 @@ double readDecimal(Cursor &cursor)
 
 double readNumber(std::string_view text)
 {
-    if (double value; readPlainDecimal(text, value))
-        return value;
     Cursor cursor(text);
     if (cursor.take('&')) {
         if (cursor.take('H') || cursor.take('h'))

@@ -5,13 +5,22 @@
 #   QUORVAND_CROSS_TRIPLET    the compiler's prefix, e.g. i686-linux-gnu
 #   QUORVAND_CROSS_MULTIARCH  Debian's library folder, e.g. i386-linux-gnu
 #   QUORVAND_CROSS_PROCESSOR  CMAKE_SYSTEM_PROCESSOR, e.g. i686
-#   QUORVAND_CROSS_EMULATOR   what runs the programs, if the CPU cannot
+#   QUORVAND_CROSS_EMULATOR   what runs the programs, if the CPU cannot, e.g. qemu-aarch64
+# try_compile reads this file again, with these.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVAND_CROSS_TRIPLET QUORVAND_CROSS_MULTIARCH
+     QUORVAND_CROSS_PROCESSOR QUORVAND_CROSS_EMULATOR)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${QUORVAND_CROSS_PROCESSOR})
 set(CMAKE_CXX_COMPILER ${QUORVAND_CROSS_TRIPLET}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${QUORVAND_CROSS_MULTIARCH})
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(QUORVAND_LINK_STATIC ON)
+# Libraries are found as their static archives.
+set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+# pkg-config finds the target's libraries, not the build machine's.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${QUORVAND_CROSS_MULTIARCH}/pkgconfig:/usr/share/pkgconfig)
+# qemu-user under the name the release installs: Debian 12's
+# qemu-user-static has qemu-aarch64-static, later releases qemu-aarch64.
 if(QUORVAND_CROSS_EMULATOR)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVAND_CROSS_EMULATOR})
+    find_program(QUORVAND_EMULATOR NAMES ${QUORVAND_CROSS_EMULATOR} ${QUORVAND_CROSS_EMULATOR}-static REQUIRED)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVAND_EMULATOR})
 endif()

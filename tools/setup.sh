@@ -1,5 +1,7 @@
-# Sourced by run.sh, test.sh and bench/run.sh: installs the Debian packages
-# that are missing, and generates the comma-decimal locale the tests use.
+# Sourced by run.sh, test.sh, package.sh and bench/run.sh: installs the
+# Debian packages that are missing, and generates the comma-decimal locale
+# the tests use. The same lists serve Debian 12 and Debian 13: where the
+# releases name a tool differently, quorvand_pick chooses.
 
 # Every build uses all cores unless told otherwise.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
@@ -40,11 +42,36 @@ quorvand_require() {
     quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-QUORVAND_BUILD_PACKAGES=(cmake make g++ libmpfr-dev qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 fonts-liberation fonts-dejavu-core)
+# quorvand_pick PACKAGE...: prints the first of the packages that is
+# installed, else the first that the release has (not only as a virtual
+# package), else the first.
+quorvand_pick() {
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' && { echo "$p"; return; }
+    done
+    # A new machine's package lists may be empty.
+    quorvand_no_apt "a choice among $*" 2>/dev/null ||
+        quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
+    for p in "$@"; do
+        apt-cache show --no-all-versions "$p" 2>/dev/null | grep -q '^Version:' && { echo "$p"; return; }
+    done
+    echo "$1"
+}
+
+QUORVAND_BUILD_PACKAGES=(cmake make g++ pkgconf libmpfr-dev qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 fonts-liberation fonts-dejavu-core)
 # The core's tables on 32-bit x86 and on arm64 (under qemu-user), cross-built
 # and linked statically.
 QUORVAND_CROSS_ARCHITECTURES=(i386 arm64)
-QUORVAND_CROSS_PACKAGES=(g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user-static libmpfr-dev:i386 libmpfr-dev:arm64)
+# Debian 12 has qemu-aarch64-static in qemu-user-static; later releases
+# have qemu-aarch64 in qemu-user, and qemu-user-static only as a virtual
+# package. The toolchain file takes either name.
+quorvand_cross_packages() {
+    QUORVAND_CROSS_PACKAGES=(g++-i686-linux-gnu g++-aarch64-linux-gnu "$(quorvand_pick qemu-user-static qemu-user)"
+        libmpfr-dev:i386 libmpfr-dev:arm64)
+}
+# The fuzzer: the release's own clang with its matching runtime.
+QUORVAND_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # Running under a private X server, packaging and checking the package.
 QUORVAND_X11_PACKAGES=(xvfb xauth x11-utils xdotool python3-xlib)
 # The end-to-end tests: a private D-Bus session, the accessibility bus and a reader.

@@ -168,6 +168,9 @@ void writeSingleRows(Runner &runner)
         {"1234568.5", 1234568.5f, "1234568"},
         // Rounding that carries into the next power of ten.
         {"99999997952", 99999997952.0f, "1E+11"},
+        // Just above a power of ten: the leading digit is 1, not 0.
+        {"10.000001", 10.000001f, "10"},
+        {"100000.01", 100000.01f, "100000"},
         {"0.0001 (the single just below 1E-4)", 0.0001f, "0.0001"},
         {"9.99999974737875e-06", 9.99999974737875e-06f, "1E-05"},
         {"9.99999991097579e-38", 9.99999991097579e-38f, "1E-37"},
@@ -178,6 +181,7 @@ void writeSingleRows(Runner &runner)
         {"inf", std::numeric_limits<float>::infinity(), "INF"},
         {"-inf", -std::numeric_limits<float>::infinity(), "-INF"},
         {"nan", std::numeric_limits<float>::quiet_NaN(), "NAN"},
+        {"-nan", -std::numeric_limits<float>::quiet_NaN(), "NAN"},
     };
     for (const Row &row : rows) {
         const std::string text = quorvand::writeSingle(row.value);
