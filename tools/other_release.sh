@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# tools/other_release.sh: runs ./test.sh again, from a fresh clone of this
+# checkout's HEAD, inside a minimal chroot of the other supported Debian
+# release: Debian 13 "trixie" on Debian 12, Debian 12 "bookworm" on anything
+# later. The chroot comes from debootstrap --variant=minbase, from the
+# archive that apt already uses, and is kept in build/chroot/ for reruns;
+# inside it ./test.sh installs what it needs like on any new machine.
+#
+# It runs in private mount and PID namespaces: every mount it makes, and
+# every process started inside, is gone when it ends, also on failure.
+# Needs root, or sudo; test.sh runs it when QUORVAND_OTHER_RELEASE is set.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/setup.sh
+
+own=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+case "$own" in
+bookworm) other=trixie ;;
+*) other=bookworm ;;
+esac
+mirror=$(apt-get indextargets --format '$(REPO_URI)' "Codename: $own" 'Label: Debian' | head -n 1)
+[ -n "$mirror" ] || { echo "other release: no Debian archive for $own in apt's sources" >&2; exit 1; }
+
+quorvand_require debootstrap git util-linux
+
+root=$PWD/build/chroot/$other
+if [ ! -e "$root/.quorvand-bootstrapped" ]; then
+    echo "== $other: debootstrap --variant=minbase from $mirror"
+    quorvand_sudo rm -rf "$root"
+    mkdir -p "$(dirname "$root")"
+    quorvand_sudo debootstrap --variant=minbase "$other" "$root" "$mirror" >"$root.log" 2>&1 ||
+        { tail -n 20 "$root.log" >&2; exit 1; }
+    quorvand_sudo touch "$root/.quorvand-bootstrapped"
+fi
+
+# A fresh clone, as CI makes one.
+quorvand_sudo rm -rf "$root/work"
+quorvand_sudo mkdir -p "$root/work"
+quorvand_sudo git clone -q --no-local "$PWD" "$root/work/quorvand"
+quorvand_sudo cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+echo "== $other: ./test.sh in the chroot"
+# shellcheck disable=SC2016
+quorvand_sudo unshare --mount --pid --fork --propagation private -- /bin/sh -euc '
+    root=$1
+    mount -t proc proc "$root/proc"
+    mount -t sysfs -o ro sys "$root/sys"
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+    exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root LANG=C.UTF-8 CI=true FUZZ_SECONDS="${FUZZ_SECONDS:-60}" \
+        /bin/bash -c "cd /work/quorvand && ./test.sh" </dev/null
+' sh "$root"
+echo "== $other: passed"
