@@ -16,6 +16,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,38 +26,43 @@ namespace {
 constexpr qreal kTwipsPerPixel = 15;
 
 enum class Kind { PushButton, TextBox, Label, BorderedLabel };
-using Part = Form1::Part;
+using quorvand::Field;
 
 struct Control {
     Kind kind;
-    Part part; // the control the code works with, if any
     const char *name;
     const char *text;
     int left, top, width, height; // twips; a label sized to its text keeps only left and top
     qreal pointSize;               // 0: the window's default font
     int colour;                    // 0x00BBGGRR, or -1 for the default text colour
     int tabPlace;
-    Part names = Part::None; // for a label: the field it names
+    // The field a box holds or the result field shows, or that a label names.
+    std::optional<Field> field = std::nullopt;
 };
 
 // In the order the window holds them.
 constexpr std::array<Control, 15> kControls{{
-    {Kind::PushButton, Part::Exit, "cmdExit", "Exit", 3600, 3000, 1215, 495, 12, -1, 10},
-    {Kind::PushButton, Part::Clear, "cmdClear", "Clear", 2040, 3000, 1215, 495, 12, -1, 9},
-    {Kind::PushButton, Part::Calculate, "cmdCalculate", "Calculate", 480, 3000, 1215, 495, 12, -1, 8},
-    {Kind::TextBox, Part::AngleA, "txtAngleA", "", 2040, 1320, 1335, 495, 0, -1, 6},
-    {Kind::TextBox, Part::Side2, "txtSide2", "", 2040, 720, 1335, 495, 0, -1, 5},
-    {Kind::TextBox, Part::Side1, "txtSide1", "", 2040, 120, 1335, 495, 0, -1, 4},
-    {Kind::Label, Part::None, "Label8", "Angle A", 4080, 2160, 705, 240, 9.75, -1, 14},
-    {Kind::Label, Part::None, "Label7", "Side 3", 5520, 1320, 570, 240, 9.75, -1, 13},
-    {Kind::Label, Part::None, "Label6", "Side 2", 4560, 2640, 570, 240, 9.75, -1, 12},
-    {Kind::Label, Part::None, "Label5", "Side 1", 3840, 1200, 570, 240, 9.75, -1, 11},
-    {Kind::BorderedLabel, Part::Result, "lblLengthOfSide", "", 2040, 1920, 1335, 495, 0, -1, 7},
-    {Kind::Label, Part::None, "Label4", "Length of Side", 120, 2040, 1560, 300, 12, 0x00FF80FF, 3, Part::Result},
-    {Kind::Label, Part::None, "Label3", "Enter Angle A", 120, 1440, 1485, 300, 12, 0x00C000C0, 2, Part::AngleA},
-    {Kind::Label, Part::None, "Label2", "Enter Side 2", 120, 840, 1320, 300, 12, 0x000000C0, 1, Part::Side2},
-    {Kind::Label, Part::None, "Label1", "Enter Side 1", 120, 240, 1320, 300, 12, 0x00C0C000, 0, Part::Side1},
+    {Kind::PushButton, "cmdExit", "Exit", 3600, 3000, 1215, 495, 12, -1, 10},
+    {Kind::PushButton, "cmdClear", "Clear", 2040, 3000, 1215, 495, 12, -1, 9},
+    {Kind::PushButton, "cmdCalculate", "Calculate", 480, 3000, 1215, 495, 12, -1, 8},
+    {Kind::TextBox, "txtAngleA", "", 2040, 1320, 1335, 495, 0, -1, 6, Field::AngleA},
+    {Kind::TextBox, "txtSide2", "", 2040, 720, 1335, 495, 0, -1, 5, Field::Side2},
+    {Kind::TextBox, "txtSide1", "", 2040, 120, 1335, 495, 0, -1, 4, Field::Side1},
+    {Kind::Label, "Label8", "Angle A", 4080, 2160, 705, 240, 9.75, -1, 14},
+    {Kind::Label, "Label7", "Side 3", 5520, 1320, 570, 240, 9.75, -1, 13},
+    {Kind::Label, "Label6", "Side 2", 4560, 2640, 570, 240, 9.75, -1, 12},
+    {Kind::Label, "Label5", "Side 1", 3840, 1200, 570, 240, 9.75, -1, 11},
+    {Kind::BorderedLabel, "lblLengthOfSide", "", 2040, 1920, 1335, 495, 0, -1, 7, Field::Side3},
+    {Kind::Label, "Label4", "Length of Side", 120, 2040, 1560, 300, 12, 0x00FF80FF, 3, Field::Side3},
+    {Kind::Label, "Label3", "Enter Angle A", 120, 1440, 1485, 300, 12, 0x00C000C0, 2, Field::AngleA},
+    {Kind::Label, "Label2", "Enter Side 2", 120, 840, 1320, 300, 12, 0x000000C0, 1, Field::Side2},
+    {Kind::Label, "Label1", "Enter Side 1", 120, 240, 1320, 300, 12, 0x00C0C000, 0, Field::Side1},
 }};
+
+// How the error box names each field, indexed by Field.
+const std::array<const char *, kInputFields + 1> kFieldNames{"Side 1", "Side 2", "Angle A", "The result, Side 3,"};
+
+std::size_t indexOf(Field field) { return static_cast<std::size_t>(field); }
 
 struct Line {
     int x1, y1, x2, y2; // twips
@@ -89,21 +95,6 @@ QFont designFont(qreal pointSize)
 
 QColor fromBgr(int bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
 
-QString fieldName(quorvand::Field field)
-{
-    switch (field) {
-    case quorvand::Field::Side1:
-        return QStringLiteral("Side 1");
-    case quorvand::Field::Side2:
-        return QStringLiteral("Side 2");
-    case quorvand::Field::AngleA:
-        return QStringLiteral("Angle A");
-    case quorvand::Field::Side3:
-        break;
-    }
-    return QStringLiteral("The result, Side 3,");
-}
-
 void showErrorBox(QWidget *window, const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvand"), message, QMessageBox::Ok, window);
@@ -112,38 +103,52 @@ void showErrorBox(QWidget *window, const QString &message)
 
 std::string_view view(const QByteArray &text) { return {text.constData(), static_cast<size_t>(text.size())}; }
 
-const QString kAnnouncementName = QStringLiteral("resultAnnouncement");
-
 // Assistive technology sees the window as a frame, not as a plain client
-// area, and the announcement of a new result as a notification.
+// area (and, before Qt 6.8, the announcement of a new result as a
+// notification: see Form1::announce).
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+const QString kAnnouncementName = QStringLiteral("resultAnnouncement");
+#endif
+
 QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
     if (className == QLatin1String("Form1"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (object->objectName() == kAnnouncementName)
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+#endif
     return nullptr;
+}
+
+// Installs accessibleForm once per process, whichever window asks first.
+void installAccessibleForm()
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(accessibleForm);
+        installed = true;
+    }
 }
 
 } // namespace
 
 Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(accessibleForm), true);
-    Q_UNUSED(factoryInstalled);
+    installAccessibleForm();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvand"));
     // The window's default font, which the boxes and the result field show:
-    // the design's small sans serif, in which a caption of twelve characters
+    // a small sans serif, in which a caption of twelve characters
     // (1.234568E+07, 0.0001234568) fits the result field inside its frame.
     setFont(designFont(kDefaultPointSize));
     resize(pixels(kClientWidth), pixels(kClientHeight));
 
     std::map<int, QWidget *> tabOrder;
-    std::map<Part, QWidget *> made;
-    std::vector<std::pair<QLabel *, Part>> namingLabels;
+    std::array<QWidget *, kInputFields + 1> fields{}; // each field's box, and the result field
+    std::vector<std::pair<QLabel *, Field>> namingLabels;
     for (const Control &c : kControls) {
         QWidget *widget = nullptr;
         switch (c.kind) {
@@ -160,6 +165,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             // The toolkit's default limit of 32767 characters would silently
             // drop the end of a long paste, and change what it reads as.
             box->setMaxLength(std::numeric_limits<int>::max());
+            m_boxes.at(indexOf(*c.field)) = box;
             widget = box;
             break;
         }
@@ -167,17 +173,19 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
         case Kind::BorderedLabel: {
             auto *label = new QLabel(QString::fromUtf8(c.text), this);
             label->setTextFormat(Qt::PlainText);
-            if (c.kind == Kind::BorderedLabel)
+            if (c.kind == Kind::BorderedLabel) {
                 label->setFrameStyle(QFrame::Box | QFrame::Plain);
-            if (c.names != Part::None)
-                namingLabels.emplace_back(label, c.names);
+                m_lblLengthOfSide = label;
+            } else if (c.field) {
+                namingLabels.emplace_back(label, *c.field);
+            }
             widget = label;
             break;
         }
         }
         widget->setObjectName(QString::fromUtf8(c.name));
-        if (c.part != Part::None)
-            made[c.part] = widget;
+        if (c.kind != Kind::Label && c.field)
+            fields.at(indexOf(*c.field)) = widget;
         if (c.pointSize > 0)
             widget->setFont(designFont(c.pointSize));
         if (c.colour >= 0) {
@@ -202,32 +210,28 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
         previous = widget;
     }
 
-    // The controls the code works with, as the loop made them.
-    for (auto [part, slot] : {std::pair{Part::Side1, &m_txtSide1}, std::pair{Part::Side2, &m_txtSide2},
-                              std::pair{Part::AngleA, &m_txtAngleA}})
-        *slot = qobject_cast<QLineEdit *>(made.at(part));
-    for (auto [part, slot] : {std::pair{Part::Calculate, &m_cmdCalculate}, std::pair{Part::Clear, &m_cmdClear},
-                              std::pair{Part::Exit, &m_cmdExit}})
-        *slot = qobject_cast<QPushButton *>(made.at(part));
-    m_lblLengthOfSide = qobject_cast<QLabel *>(made.at(Part::Result));
-
     // Each label names the field beside it, for screen readers too.
     for (const auto &[label, field] : namingLabels)
-        label->setBuddy(made.at(field));
+        label->setBuddy(fields.at(indexOf(field)));
 
-    // Where each new result is announced to assistive technology (setResult).
+    m_cmdCalculate = findChild<QPushButton *>(QStringLiteral("cmdCalculate"), Qt::FindDirectChildrenOnly);
+    m_cmdClear = findChild<QPushButton *>(QStringLiteral("cmdClear"), Qt::FindDirectChildrenOnly);
+    m_cmdExit = findChild<QPushButton *>(QStringLiteral("cmdExit"), Qt::FindDirectChildrenOnly);
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     m_announcement = new QWidget(this);
     m_announcement->setObjectName(kAnnouncementName);
     m_announcement->setGeometry(0, 0, 0, 0);
     m_announcement->setFocusPolicy(Qt::NoFocus);
     m_announcement->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_announcement->hide();
+#endif
 
     connect(m_cmdCalculate, &QPushButton::clicked, this, &Form1::calculateClicked);
     connect(m_cmdClear, &QPushButton::clicked, this, &Form1::clearClicked);
     connect(m_cmdExit, &QPushButton::clicked, this, &Form1::exitClicked);
 
-    m_txtSide1->setFocus();
+    m_boxes.front()->setFocus();
 }
 
 void Form1::setErrorReport(ErrorReport report) { m_errorReport = report ? std::move(report) : showErrorBox; }
@@ -259,40 +263,53 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 // The result field reads as its caption alone, labelled by "Length of Side"
 // beside it, so that flat review names it once. A label's text change is no
 // event that a screen reader speaks (Orca ignores name changes of labels,
-// and of anything without focus), and Qt 6.4 has neither an announcement
-// event nor live-region attributes (both came with 6.8). So each new
-// caption is also shown to assistive technology as a notification, "Length
-// of Side 4.999999", the form AT-SPI gives a message that the user should
-// hear when it appears; a blank result is announced as "blank", so that no
-// stale value is left in the user's ears. The notification takes no room.
+// and of anything without focus), so each new caption is also announced,
+// "Length of Side 4.999999"; a blank result as "blank", so that no stale
+// value is left in the user's ears.
 void Form1::setResult(const QString &caption)
 {
     m_lblLengthOfSide->setText(caption); // tells assistive technology of the name change itself
     const QString value = caption.trimmed().isEmpty() ? QStringLiteral("blank") : caption;
-    m_announcement->setAccessibleName(QStringLiteral("Length of Side ") + value);
+    announce(QStringLiteral("Length of Side ") + value);
+}
+
+// Qt 6.8 and later send a polite announcement, which AT-SPI passes to the
+// screen reader as it is. Qt 6.4 has neither that event nor live-region
+// attributes, so there a notification that takes no room is named with the
+// message and shown again: the form in which AT-SPI gives a message that the
+// user should hear when it appears.
+void Form1::announce(const QString &message)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(m_lblLengthOfSide, message);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+#else
+    m_announcement->setAccessibleName(message);
     m_announcement->hide();
     m_announcement->show();
+#endif
 }
 
 void Form1::calculateClicked()
 {
-    const QByteArray side1 = m_txtSide1->text().toUtf8();
-    const QByteArray side2 = m_txtSide2->text().toUtf8();
-    const QByteArray angleA = m_txtAngleA->text().toUtf8();
+    std::array<QByteArray, kInputFields> texts;
+    for (std::size_t i = 0; i < kInputFields; ++i)
+        texts[i] = m_boxes[i]->text().toUtf8();
     const QByteArray separator = QLocale().decimalPoint().toUtf8();
     try {
-        setResult(QString::fromStdString(
-            quorvand::calculateSide(view(side1), view(side2), view(angleA), view(separator))));
+        setResult(QString::fromStdString(quorvand::calculateSide(view(texts[indexOf(Field::Side1)]),
+                                                                 view(texts[indexOf(Field::Side2)]),
+                                                                 view(texts[indexOf(Field::AngleA)]), view(separator))));
         m_cmdClear->setFocus();
     } catch (const quorvand::Overflow &fault) {
         const bool negative = fault.negative();
-        const QString limit = QString::fromStdString(
-            quorvand::writeSingle(negative ? std::numeric_limits<float>::lowest() : std::numeric_limits<float>::max(),
-                                  view(separator)));
-        m_errorReport(this, QStringLiteral("%1: %2 is %3 than %4, the %5 value this calculator holds.")
-                                .arg(QString::fromUtf8(fault.what()), fieldName(fault.field()),
-                                     negative ? QStringLiteral("smaller") : QStringLiteral("larger"), limit,
-                                     negative ? QStringLiteral("smallest") : QStringLiteral("largest")));
+        const QString message =
+            negative ? tr("Overflow: %1 is smaller than %2, the smallest value this calculator holds.")
+                     : tr("Overflow: %1 is larger than %2, the largest value this calculator holds.");
+        const float limit = negative ? std::numeric_limits<float>::lowest() : std::numeric_limits<float>::max();
+        m_errorReport(this, message.arg(QString::fromUtf8(kFieldNames.at(indexOf(fault.field()))),
+                                        QString::fromStdString(quorvand::writeSingle(limit, view(separator)))));
         if (QLineEdit *box = boxOf(fault.field())) {
             box->setFocus();
             box->selectAll();
@@ -302,29 +319,18 @@ void Form1::calculateClicked()
     }
 }
 
-QLineEdit *Form1::boxOf(quorvand::Field field) const
+QLineEdit *Form1::boxOf(Field field) const
 {
-    switch (field) {
-    case quorvand::Field::Side1:
-        return m_txtSide1;
-    case quorvand::Field::Side2:
-        return m_txtSide2;
-    case quorvand::Field::AngleA:
-        return m_txtAngleA;
-    case quorvand::Field::Side3:
-        break;
-    }
-    return nullptr;
+    return indexOf(field) < m_boxes.size() ? m_boxes[indexOf(field)] : nullptr;
 }
 
 void Form1::clearClicked()
 {
     const QString blank(QLatin1Char(' '));
-    m_txtSide1->setText(blank);
-    m_txtSide2->setText(blank);
-    m_txtAngleA->setText(blank);
+    for (QLineEdit *box : m_boxes)
+        box->setText(blank);
     setResult(blank);
-    m_txtSide1->setFocus();
+    m_boxes.front()->setFocus();
 }
 
 void Form1::exitClicked()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -12,14 +13,17 @@ namespace quorvand {
 enum class Field;
 }
 
+// The three input boxes, indexed by quorvand::Field: side 1, side 2, angle A.
+inline constexpr std::size_t kInputFields = 3;
+
 // The program's one window: three boxes for side 1, side 2 and angle A, the
 // result field, Calculate, Clear and Exit, and a labelled triangle drawing.
 // The controls are built from a fixed table; every control's objectName is
 // its name there (txtSide1, lblLengthOfSide, Label3, ...).
 //
-// Form1 and the control names are the window's fixed design names, by which
-// the design, the tests and assistive technology refer to them: keep them
-// as they are, however unusual they look in Qt code.
+// Form1 and the control names are fixed names, by which the tests, the
+// end-to-end harness and assistive technology refer to them: keep them as
+// they are, however unusual they look in Qt code.
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -33,9 +37,6 @@ public:
     // Replaces the modal error box, for tests.
     void setErrorReport(ErrorReport report);
 
-    // The controls the code works with.
-    enum class Part { None, Side1, Side2, AngleA, Result, Calculate, Clear, Exit };
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,16 +47,18 @@ private:
     void exitClicked();
     // Shows caption in the result field, and announces it.
     void setResult(const QString &caption);
+    // Tells assistive technology, once, what a screen reader should speak now.
+    void announce(const QString &message);
     // The box a field is read from; null for the result.
     QLineEdit *boxOf(quorvand::Field field) const;
 
-    QLineEdit *m_txtSide1 = nullptr;
-    QLineEdit *m_txtSide2 = nullptr;
-    QLineEdit *m_txtAngleA = nullptr;
+    std::array<QLineEdit *, kInputFields> m_boxes{}; // txtSide1, txtSide2, txtAngleA
     QLabel *m_lblLengthOfSide = nullptr;
     QPushButton *m_cmdCalculate = nullptr;
     QPushButton *m_cmdClear = nullptr;
     QPushButton *m_cmdExit = nullptr;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QWidget *m_announcement = nullptr;
+#endif
     ErrorReport m_errorReport;
 };
