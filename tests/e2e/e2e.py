@@ -12,6 +12,7 @@ APP_ID is the app id the build gave the program and its desktop entry.
 Every process it starts it ends by PID, every wait is bounded, the whole
 run too, and it leaves nothing behind."""
 import os
+import re
 import signal
 import sys
 
@@ -41,9 +42,11 @@ def expect(condition, what, program=None):
 
 def error_box(p):
     """The overflow's error box, titled Quorvand, with its whole message."""
-    alert = expect(lambda: p.find(role="alert"), "an error box")
+    import pyatspi
+    alert = expect(lambda: p.find(role=pyatspi.ROLE_ALERT), "an error box")
     expect(lambda: alert.name == "Quorvand", "the box is titled Quorvand")
-    expect(lambda: p.find(role="label", name=OVERFLOW_MESSAGE, root=alert), "the box says: " + OVERFLOW_MESSAGE)
+    expect(lambda: p.find(role=pyatspi.ROLE_LABEL, name=OVERFLOW_MESSAGE, root=alert),
+           "the box says: " + OVERFLOW_MESSAGE)
     return alert
 
 
@@ -56,8 +59,7 @@ def the_keyboard_road(session, p, announcements):
     announcements.clear()
     key(session, "space")
     expect(lambda: p.caption() == "4.999999", "the result reads 4.999999")
-    expect(lambda: announcements.names == ["Length of Side 4.999999"],
-           "the new result is announced once, as a notification")
+    expect(lambda: announcements.names == ["Length of Side 4.999999"], "the new result is announced once")
     expect(lambda: announcements.label_names == ["4.999999"], "the result field's name changes once")
     expect(lambda: p.focused_is(p.clear), "focus is on Clear")
 
@@ -77,6 +79,7 @@ def clear_and_return(session, p, announcements):
 
 
 def overflow_is_reported_and_the_program_goes_on(session, p):
+    import pyatspi
     from harness.quorvand import key, type_text
     print("an overflow is reported in an error box, and the program goes on")
     p.click(p.side1)
@@ -85,7 +88,7 @@ def overflow_is_reported_and_the_program_goes_on(session, p):
     p.click(p.calculate)
     error_box(p)
     key(session, "Return")
-    expect(lambda: p.find(role="alert") is None, "the box is dismissed from the keyboard")
+    expect(lambda: p.find(role=pyatspi.ROLE_ALERT) is None, "the box is dismissed from the keyboard")
     expect(p.alive, "the program is still running")
     expect(lambda: p.text(p.side1) == "1e39", "Side 1 still holds 1e39")
     expect(lambda: p.caption() == "5", "the result is unchanged")
@@ -128,6 +131,18 @@ def x11_flows(session, binary):
 
 
 # ---- what Orca says
+#
+# Only the words a user hears are asserted, not Orca's word for a role
+# ("push button" in Orca 43, "button" in Orca 48), nor whether the result
+# comes before or after the focus move, which is Orca's choice.
+
+def heard_once(said, words, what):
+    """Of what Orca said, exactly one utterance holds words."""
+    found = [s for s in said if words in s]
+    if len(found) != 1:
+        raise Failure("expected %s once; Orca said %r" % (what, said))
+    return found[0]
+
 
 def orca_flow(session, binary):
     from harness.quorvand import Program, key, type_road, type_text
@@ -135,18 +150,20 @@ def orca_flow(session, binary):
     reader = ScreenReader(session)
     reader.wait_for_speech(r"^Screen reader on", "Orca to start", timeout=30)
     p = Program(session, binary)
-    reader.wait_for_speech(r"^Enter Side 1 text", "Orca to announce the first box", timeout=30)
+    reader.wait_for_speech(r"^Enter Side 1\b", "Orca to announce the first box", timeout=30)
     print("  ok: the window and its first box are announced")
 
     print("Orca: 3, Tab, 4, Tab, 90, Tab, Space")
     type_road(session, "3", "4", "90")
-    reader.wait_for_speech(r"^Calculate push button", "Calculate announced")
+    reader.wait_for_speech(r"^Calculate\b", "Calculate announced")
     key(session, "space")
-    said = reader.wait_for_speech(r"^Clear push button", "focus moving to Clear announced")
-    results = [s for s in said if "Length of Side" in s]
-    if results != ["notification Length of Side 4.999999."]:
-        raise Failure("expected the result once, before Clear; Orca said %r" % said)
-    print("  ok: Orca says %r, then 'Clear push button.'" % results[0])
+    said = reader.wait_for_speech_all([r"Length of Side 4\.999999", r"^Clear\b"], "the result and the focus on Clear")
+    key(session, "Tab")  # anything more about this press comes before Exit
+    said += reader.wait_for_speech(r"^Exit\b", "Tab to Exit announced")
+    result = heard_once([s for s in said if "Length of Side" in s], "4.999999", "the result")
+    print("  ok: Orca says %r once, and the focus on Clear" % result)
+    key(session, "shift+Tab")
+    reader.wait_for_speech(r"^Clear\b", "Shift+Tab back to Clear announced")
 
     print("Orca: flat review, line by line up from the buttons")
     for _ in range(5):
@@ -161,29 +178,33 @@ def orca_flow(session, binary):
 
     print("Orca: Space on Clear")
     key(session, "space")
-    said = reader.wait_for_speech(r"^Enter Side 1 text", "focus back on Side 1 announced")
-    results = [s for s in said if "Length of Side" in s]
-    if results != ["notification Length of Side blank."] or any("4.999999" in s for s in said):
-        raise Failure("expected the blank result once and no stale value; Orca said %r" % said)
-    print("  ok: Orca says %r" % results[0])
+    said = reader.wait_for_speech_all([r"Length of Side blank", r"^Enter Side 1\b"], "the blank result and the focus on Side 1")
+    key(session, "Tab")
+    said += reader.wait_for_speech(r"^Enter Side 2\b", "Tab to Side 2 announced")
+    result = heard_once(said, "Length of Side", "the blank result")
+    if "blank" not in result or any("4.999999" in s for s in said):
+        raise Failure("expected the blank result and no stale value; Orca said %r" % said)
+    print("  ok: Orca says %r once, and nothing stale" % result)
+    key(session, "shift+Tab")
+    reader.wait_for_speech(r"^Enter Side 1\b", "Shift+Tab back to Side 1 announced")
 
     print("Orca: 1e39 and Calculate")
     type_text(session, "1e39"); key(session, "Tab", "Tab", "Tab")
-    reader.wait_for_speech(r"^Calculate push button", "Calculate announced")
+    reader.wait_for_speech(r"^Calculate\b", "Calculate announced")
     key(session, "space")
-    said = reader.wait_for_speech(r"OK push button", "the error box and its button")
-    if not any(s.startswith("Quorvand") or "alert" in s for s in said) \
-            or not any(OVERFLOW_MESSAGE in s for s in said):
-        raise Failure("expected the error box with its message; Orca said %r" % said)
+    said = reader.wait_for_speech_all([r"\bOK\b", re.escape(OVERFLOW_MESSAGE)], "the error box's message and its button")
+    if not any(re.search(r"\bQuorvand\b", s) for s in said):
+        raise Failure("expected the error box's title, Quorvand; Orca said %r" % said)
     print("  ok: Orca reads the error box: %r" % [s for s in said if s.strip() not in ("space",)])
     key(session, "Return")
-    reader.wait_for_speech(r"Enter Side 1 text", "focus back on Side 1 after the box")
+    reader.wait_for_speech(r"^Enter Side 1\b", "focus back on Side 1 after the box")
     session.stop(p.process)
 
 
 # ---- natively on Wayland
 
 def wayland_flow(session, binary):
+    import pyatspi
     from harness.quorvand import Program, wait_on_tree
     from harness.weston import Weston
     weston = Weston(session, "headless")
@@ -213,8 +234,8 @@ def wayland_flow(session, binary):
     p.fill("1e39", "4", "90")
     p.press(p.calculate)
     alert = error_box(p)
-    p.press(wait_on_tree(lambda: p.find(role="push button", name="OK", root=alert), "the box's OK button"))
-    expect(lambda: p.find(role="alert") is None, "the box is dismissed")
+    p.press(wait_on_tree(lambda: p.find(role=pyatspi.ROLE_PUSH_BUTTON, name="OK", root=alert), "the box's OK button"))
+    expect(lambda: p.find(role=pyatspi.ROLE_ALERT) is None, "the box is dismissed")
     expect(lambda: p.texts() == ["1e39", "4", "90"], "the texts are kept")
     expect(lambda: p.caption() == " ", "the result is unchanged")
 

@@ -25,18 +25,28 @@ def wait_on_tree(condition, what, timeout=WAIT):
 
 
 class Announcements:
-    """What a screen reader is told: the notifications shown, by name, and
-    the name changes of labels, as (old-style) announcements."""
+    """What a screen reader is told of a new result: the messages announced
+    and the new names of labels.
+
+    From Qt 6.8 on, a message is an AT-SPI announcement, recorded from the
+    event's own data. Qt 6.4 has no announcement: there the message is a
+    notification's name, read as the notification is shown, and a label's
+    new name is read as its name change arrives, the moment a screen reader
+    reads them too (Qt's name-change events carry the object, not the name)."""
 
     def __init__(self):
         self.names = []
         self.label_names = []
         pyatspi.Registry.registerEventListener(self._on_showing, "object:state-changed:showing")
         pyatspi.Registry.registerEventListener(self._on_name, "object:property-change:accessible-name")
+        pyatspi.Registry.registerEventListener(self._on_announcement, "object:announcement")
 
     def clear(self):
         del self.names[:]
         del self.label_names[:]
+
+    def _on_announcement(self, event):
+        self.names.append(str(event.any_data))
 
     def _on_showing(self, event):
         if event.detail1 and event.source is not None and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
@@ -80,19 +90,19 @@ class Program:
         env.update(extra_env)
         self.process = session.start([binary], env=env)
         self.app = wait_on_tree(self._find_app, "the program on the accessibility bus")
-        self.frame = wait_on_tree(lambda: self.find(role="frame", name="Quorvand"), "the window Quorvand")
+        self.frame = wait_on_tree(lambda: self.find(role=pyatspi.ROLE_FRAME, name="Quorvand"), "the window Quorvand")
         self.window = None
         if wayland is None:
             from .x11 import find_window
             self.window = find_window(session, self.process.pid, "Quorvand")
             xdotool(session, "windowfocus", "--sync", str(self.window))
-        self.side1 = self.find(role="text", name="Enter Side 1")
-        self.side2 = self.find(role="text", name="Enter Side 2")
-        self.angle = self.find(role="text", name="Enter Angle A")
-        self.calculate = self.find(role="push button", name="Calculate")
-        self.clear = self.find(role="push button", name="Clear")
-        self.exit = self.find(role="push button", name="Exit")
-        self.result = self.find(role="label", labelled_by="Length of Side")
+        self.side1 = self.find(role=pyatspi.ROLE_TEXT, name="Enter Side 1")
+        self.side2 = self.find(role=pyatspi.ROLE_TEXT, name="Enter Side 2")
+        self.angle = self.find(role=pyatspi.ROLE_TEXT, name="Enter Angle A")
+        self.calculate = self.find(role=pyatspi.ROLE_PUSH_BUTTON, name="Calculate")
+        self.clear = self.find(role=pyatspi.ROLE_PUSH_BUTTON, name="Clear")
+        self.exit = self.find(role=pyatspi.ROLE_PUSH_BUTTON, name="Exit")
+        self.result = self.find(role=pyatspi.ROLE_LABEL, labelled_by="Length of Side")
         for control in ("side1", "side2", "angle", "calculate", "clear", "exit", "result"):
             if getattr(self, control) is None:
                 raise Failure("no accessible object for " + control)
@@ -104,8 +114,11 @@ class Program:
         return None
 
     def find(self, role, name=None, labelled_by=None, root=None, contains=None):
+        """The first descendant of root (the program) with that role, a
+        pyatspi.ROLE_* value: compared by value, since the English role
+        names differ between AT-SPI releases."""
         def matches(a):
-            if a is None or a.getRoleName() != role:
+            if a is None or a.getRole() != role:
                 return False
             if name is not None and a.name != name:
                 return False
