@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 quorvand_require_architectures "${QUORVAND_CROSS_ARCHITECTURES[@]}"
 quorvand_cross_packages
-quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" "${QUORVAND_E2E_PACKAGES[@]}" \
+quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_TEST_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" "${QUORVAND_E2E_PACKAGES[@]}" \
     "${QUORVAND_PACKAGING_PACKAGES[@]}" "${QUORVAND_CROSS_PACKAGES[@]}" "${QUORVAND_FUZZ_PACKAGES[@]}" \
     libbenchmark-dev
 quorvand_require_locale

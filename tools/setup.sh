@@ -72,6 +72,8 @@ quorvand_cross_packages() {
 }
 # The fuzzer: the release's own clang with its matching runtime.
 QUORVAND_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# The window's tests: Qt's private GUI headers, to switch accessibility on offscreen.
+QUORVAND_TEST_PACKAGES=(qt6-base-private-dev)
 # Running under a private X server, packaging and checking the package.
 QUORVAND_X11_PACKAGES=(xvfb xauth x11-utils xdotool python3-xlib)
 # The end-to-end tests: a private D-Bus session, the accessibility bus and a reader.

@@ -7,6 +7,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+// The offscreen platform has no accessibility bridge; QPA's own object is
+// switched on, so that updateAccessibility passes events to a handler.
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
 // A shown, active Form1 with its controls at hand.
 struct Window {
     Form1 form;
@@ -61,7 +67,8 @@ private slots:
     void longText_data();
     void longText();
     void accessibility();
-    void noDefaultButton();
+    void announcements_data();
+    void announcements();
     void endsEventLoop_data();
     void endsEventLoop();
 };
@@ -162,18 +169,21 @@ void TestForm1::triangleDrawing()
         for (qreal t : {0.1, 0.3, 0.7, 0.9})
             QVERIFY2(inked(line.pointAt(t)), qPrintable(QString("no ink on %1,%2").arg(line.pointAt(t).x()).arg(line.pointAt(t).y())));
     }
-    QVERIFY(!inked(QPointF(330, 120))); // inside the triangle, clear of Label8
-    QVERIFY(!inked(QPointF(420, 30)));  // outside it
+    QVERIFY(!inked(QPointF(330, 120)));   // inside the triangle, clear of Label8
+    QVERIFY(!inked(QPointF(420, 30)));    // outside it
+    QVERIFY(!inked(QPointF(400, 169.5))); // below the right corner: the right edge stops at the base
 }
 
 void TestForm1::noOverlaps()
 {
     Window w;
     QList<QWidget *> controls = w.form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    // The announcement of a new result to assistive technology takes no room.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The notification that announces a new result takes no room.
     auto *announcement = w.form.findChild<QWidget *>("resultAnnouncement");
     QVERIFY(announcement && announcement->size().isEmpty() && announcement->focusPolicy() == Qt::NoFocus);
     controls.removeOne(announcement);
+#endif
     QCOMPARE(controls.size(), 15);
     for (QWidget *a : controls) {
         QVERIFY2(w.form.rect().contains(a->geometry()), qPrintable(a->objectName()));
@@ -239,22 +249,42 @@ void TestForm1::keysThatPressNothing_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
-    QTest::newRow("return in txtSide1") << "txtSide1" << int(Qt::Key_Return);
-    QTest::newRow("return in txtAngleA") << "txtAngleA" << int(Qt::Key_Return);
-    QTest::newRow("enter in txtAngleA") << "txtAngleA" << int(Qt::Key_Enter);
-    QTest::newRow("escape in txtAngleA") << "txtAngleA" << int(Qt::Key_Escape);
-    QTest::newRow("escape on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Escape);
-    QTest::newRow("escape on cmdExit") << "cmdExit" << int(Qt::Key_Escape);
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    // No button is the window's default: Return and Enter in a box press nothing.
+    QTest::newRow("return in txtSide1") << "txtSide1" << int(Qt::Key_Return) << none << false;
+    QTest::newRow("return in txtSide2") << "txtSide2" << int(Qt::Key_Return) << none << false;
+    QTest::newRow("return in txtAngleA") << "txtAngleA" << int(Qt::Key_Return) << none << false;
+    QTest::newRow("enter in txtAngleA") << "txtAngleA" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false;
+    // Nor is any the cancel button.
+    QTest::newRow("escape in txtAngleA") << "txtAngleA" << int(Qt::Key_Escape) << none << false;
+    QTest::newRow("escape on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Escape) << none << false;
+    QTest::newRow("escape on cmdExit") << "cmdExit" << int(Qt::Key_Escape) << none << false;
+    // Return presses the focused button only as a plain key, and only once
+    // while it is held.
+    QTest::newRow("ctrl+return on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("shift+return on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("alt+return on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    QTest::newRow("ctrl+keypad enter on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::KeypadModifier) << false;
+    QTest::newRow("return repeated on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad enter repeated on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
 }
 
 void TestForm1::keysThatPressNothing()
 {
     QFETCH(QString, focus);
     QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, autoRepeat);
     Window w;
     w.fill("3", "4", "90");
     w.form.findChild<QWidget *>(focus)->setFocus();
-    w.key(Qt::Key(key));
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(w.focus(), &press);
+    QApplication::sendEvent(w.focus(), &release);
     QCOMPARE(w.result->text(), QString());
     QCOMPARE(w.focus()->objectName(), focus);
     QVERIFY(w.form.isVisible());
@@ -461,39 +491,74 @@ void TestForm1::accessibility()
     const auto labelledBy = result->relations(QAccessible::Label);
     QCOMPARE(labelledBy.size(), 1);
     QCOMPARE(labelledBy.first().first->text(QAccessible::Name), QString("Length of Side"));
-    auto *announcementWidget = w.form.findChild<QWidget *>("resultAnnouncement");
-    QAccessibleInterface *announcement = QAccessible::queryAccessibleInterface(announcementWidget);
-    QCOMPARE(announcement->role(), QAccessible::Notification);
-
-    // The field reads as its caption alone, and each new result is shown to
-    // assistive technology as a notification naming the field. (Offscreen
-    // there is no platform accessibility, so the events themselves are
-    // checked end to end.)
-    for (const auto &[side1, caption, announced] : {std::tuple{"3", "4.999999", "Length of Side 4.999999"},
-                                                   std::tuple{"", " ", "Length of Side blank"}}) {
-        if (*side1) {
-            w.fill(side1, "4", "90");
-            QTest::mouseClick(w.calculate, Qt::LeftButton);
-        } else {
-            QTest::mouseClick(w.clear, Qt::LeftButton);
-        }
-        QCOMPARE(w.result->text(), QString(caption));
-        QCOMPARE(name(w.result), QString(caption));
-        QCOMPARE(announcement->text(QAccessible::Name), QString(announced));
-        QVERIFY(announcementWidget->isVisible());
-    }
 }
 
-void TestForm1::noDefaultButton()
+// What assistive technology is told, caught as Qt sends it: the message of
+// each announcement (Qt 6.8 and later), or the name of each notification as
+// it is shown (before).
+static QStringList announced;
+static void recordAnnouncement(QAccessibleEvent *event)
 {
-    // No button answers Return from elsewhere, nor draws as the default one.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        announced << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#else
+    if (event->type() == QAccessible::ObjectShow && event->accessibleInterface()
+        && event->accessibleInterface()->role() == QAccessible::Notification)
+        announced << event->accessibleInterface()->text(QAccessible::Name);
+#endif
+}
+
+void TestForm1::announcements_data()
+{
+    QTest::addColumn<QStringList>("presses"); // "clear", or the three texts for Calculate
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("heard");
+
+    QTest::newRow("3 4 90") << QStringList{"3 4 90"} << QStringList{"4.999999"}
+                            << QStringList{"Length of Side 4.999999"};
+    QTest::newRow("clear") << QStringList{"clear"} << QStringList{" "} << QStringList{"Length of Side blank"};
+    QTest::newRow("two presses at once, then clear")
+        << QStringList{"3 4 90", "6 8 90", "clear"} << QStringList{"4.999999", "9.999998", " "}
+        << QStringList{"Length of Side 4.999999", "Length of Side 9.999998", "Length of Side blank"};
+    QTest::newRow("the same result twice") << QStringList{"3 4 90", "3 4 90"} << QStringList{"4.999999", "4.999999"}
+                                           << QStringList{"Length of Side 4.999999", "Length of Side 4.999999"};
+    QTest::newRow("an overflow announces nothing") << QStringList{"1e39 4 90"} << QStringList{""} << QStringList{};
+}
+
+// Each new result is announced once per press, with its own value, and the
+// field reads as its caption alone.
+void TestForm1::announcements()
+{
+    QFETCH(QStringList, presses);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, heard);
+
     Window w;
-    for (QPushButton *button : {w.calculate, w.clear, w.exit}) {
-        for (QWidget *focus : {static_cast<QWidget *>(w.side1), static_cast<QWidget *>(button)}) {
-            focus->setFocus();
-            QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+    QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    QAccessible::installUpdateHandler(recordAnnouncement);
+    platform->setActive(true);
+    announced.clear();
+    const auto restore = qScopeGuard([platform] {
+        platform->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+    });
+    QStringList shown;
+    for (const QString &press : presses) {
+        if (press == "clear") {
+            QTest::mouseClick(w.clear, Qt::LeftButton);
+        } else {
+            const QStringList texts = press.split(' ');
+            w.fill(texts[0], texts[1], texts[2]);
+            QTest::mouseClick(w.calculate, Qt::LeftButton);
         }
+        shown << w.result->text();
+        if (!w.result->text().isEmpty())
+            QCOMPARE(QAccessible::queryAccessibleInterface(w.result)->text(QAccessible::Name), w.result->text());
     }
+    QCOMPARE(shown, captions);
+    QCOMPARE(announced, heard);
 }
 
 void TestForm1::endsEventLoop_data()
