@@ -3,7 +3,8 @@
 # release build adds the end-to-end flows under a private X server), the
 # core's tables cross-built for i386 and arm64, the benchmarks' build, the
 # package checks, then the fuzzer for a bounded time. FUZZ_SECONDS sets the
-# fuzzing time (default 60).
+# fuzzing time (default 60). With QUORVAND_OTHER_RELEASE set, it then runs
+# all of it again in a minimal chroot of the other Debian release (12 or 13).
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
@@ -17,22 +18,24 @@ quorvand_require_locale
 
 export QT_QPA_PLATFORM=offscreen
 
-# No test may leave anything in /tmp: what is there now is all that may be
-# there at the end.
-tmp_before=$(mktemp)
-trap 'rm -f "$tmp_before"' EXIT
-ls -A /tmp | sort > "$tmp_before"
-check_tmp() {
+# The run's temporary files go to a folder of its own, removed at the end;
+# no test may leave anything there, nor anything of its own in /tmp.
+run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/quorvand-test.XXXXXX")
+tmp_before="$run_tmp.before"
+trap 'rm -rf "$run_tmp" "$tmp_before"' EXIT
+tools/leftovers.sh list /tmp > "$tmp_before"
+mkdir -m 700 "$run_tmp/runtime"
+export TMPDIR="$run_tmp" XDG_RUNTIME_DIR="$run_tmp/runtime"
+check_leftovers() {
     local left
-    # /tmp/.X11-unix is the system's shared folder for X server sockets: the
-    # first X server on a new machine makes it, and it stays, as it should.
-    left=$(ls -A /tmp | sort | comm -13 "$tmp_before" - | grep -vx -e "$(basename "$tmp_before")" -e .X11-unix || true)
+    left=$(ls -A "$run_tmp/runtime"; ls -A "$run_tmp" | grep -vx runtime) || true
     if [ -n "$left" ]; then
-        echo "== left behind in /tmp:"
+        echo "== left behind in the run's temporary folder:"
         echo "$left"
         return 1
     fi
-    echo "== nothing left behind in /tmp"
+    tools/leftovers.sh check /tmp "$tmp_before" || return 1
+    echo "== nothing left behind"
 }
 
 for preset in release asan; do
@@ -63,4 +66,10 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 fuzz/run.sh build/fuzz/fuzz/calculation_fuzzer "${FUZZ_SECONDS:-60}"
 
-check_tmp
+check_leftovers
+
+# The other Debian release (12 or 13), from a fresh clone in a minimal
+# chroot: on request, since it downloads a whole second system.
+if [ -n "${QUORVAND_OTHER_RELEASE:-}" ]; then
+    tools/other_release.sh
+fi

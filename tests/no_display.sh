@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # no_display.sh QUORVAND_BINARY: with neither a Wayland nor an X display,
-# the program prints one line that says so and exits with status 1.
+# the program prints one line that says so and exits with status 1, whether
+# Qt picks its platform itself or is told to use X or Wayland.
 set -uo pipefail
-output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR=/nonexistent \
-    timeout 20 "$1" 2>&1)
-status=$?
-echo "exit status $status, said: $output"
-[ "$status" -eq 1 ] || { echo "expected exit status 1"; exit 1; }
-[ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || { echo "expected one line"; exit 1; }
-case "$output" in
-*"needs a graphical session (Wayland or X)"*) ;;
-*) echo "expected the graphical-session message"; exit 1 ;;
-esac
+failed=0
+for platform in "" xcb wayland "wayland;xcb"; do
+    output=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" XDG_RUNTIME_DIR=/nonexistent \
+        timeout 20 "$1" 2>&1)
+    status=$?
+    echo "QT_QPA_PLATFORM='$platform': exit status $status, said: $output"
+    if [ "$status" -ne 1 ]; then
+        echo "  expected exit status 1"; failed=1
+    elif [ "$(printf '%s\n' "$output" | wc -l)" -ne 1 ]; then
+        echo "  expected one line"; failed=1
+    else
+        case "$output" in
+        *"needs a graphical session (Wayland or X)"*) ;;
+        *) echo "  expected the graphical-session message"; failed=1 ;;
+        esac
+    fi
+done
+exit $failed

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # same_output.sh WHAT COMMAND... -- REFERENCE_COMMAND...: runs both commands
 # and fails unless they print the same thing; says how long each took.
+# Exits 77 (a skip) when the reference command is not there to run.
 set -uo pipefail
 what=$1
 shift
@@ -10,6 +11,10 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     shift
 done
 shift
+if [ $# -eq 0 ] || [ ! -x "$1" ]; then
+    echo "$what: skipped, no reference to compare with: '${1:-}' is not there (build the release preset first)"
+    exit 77
+fi
 timed() {
     local start=${EPOCHREALTIME/./} out
     out=$("$@") || return 1

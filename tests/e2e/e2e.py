@@ -207,10 +207,12 @@ def wayland_flow(session, binary):
     import pyatspi
     from harness.quorvand import Program, wait_on_tree
     from harness.weston import Weston
-    weston = Weston(session, "headless")
-    p = Program(session, binary, wayland=weston)
+    # The compositor on the default socket, wayland-0, and no WAYLAND_DISPLAY:
+    # a Wayland client connects there, and so must Quorvand.
+    weston = Weston(session, "headless", name="0")
+    p = Program(session, binary, wayland=weston, WAYLAND_DISPLAY=None)
 
-    print("natively on a headless Weston")
+    print("natively on a headless Weston, through wayland-0 with WAYLAND_DISPLAY unset")
     app_id = sys.argv[3]
     expect(lambda: weston.app_ids() == [app_id], "Weston reports the app_id %s, the desktop entry's name" % app_id)
     size = tuple(p.frame.queryComponent().getSize())

@@ -48,6 +48,7 @@ class TestForm1 : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void controls_data();
     void controls();
     void windowSize();
@@ -72,6 +73,10 @@ private slots:
     void endsEventLoop_data();
     void endsEventLoop();
 };
+
+// The English decimal point, whatever the caller's LANG, LC_ALL or
+// LC_NUMERIC; the rows that need another locale set it themselves.
+void TestForm1::initTestCase() { QLocale::setDefault(QLocale::c()); }
 
 void TestForm1::controls_data()
 {

@@ -89,9 +89,12 @@ class Session:
 
     def __enter__(self):
         self.scratch = tempfile.mkdtemp(prefix=self.name + "-")
+        # Nothing of the caller's desktop or locale: every LC_* goes, and
+        # LANG is set below (a program started with env may set its own).
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
-                            "LC_ALL", "LANGUAGE", "SESSION_MANAGER", "XDG_SESSION_TYPE")}
+                            "LANG", "LANGUAGE", "SESSION_MANAGER", "XDG_SESSION_TYPE")
+               and not k.startswith("LC_")}
         for folder in ("home", "runtime", "config", "cache", "data"):
             os.mkdir(self.path(folder), 0o700)
         env.update(HOME=self.path("home"), XDG_RUNTIME_DIR=self.path("runtime"),
@@ -113,10 +116,12 @@ class Session:
 
     def start(self, command, env=None, **kwargs):
         """Starts a process in a process group of its own, with the
-        session's environment (plus env), and remembers it."""
+        session's environment plus env (where a value of None unsets the
+        variable), and remembers it."""
         kwargs.setdefault("stdout", subprocess.DEVNULL)
         kwargs.setdefault("stderr", subprocess.DEVNULL)
-        process = subprocess.Popen(command, env=dict(self.env, **(env or {})), start_new_session=True, **kwargs)
+        environment = {k: v for k, v in dict(self.env, **(env or {})).items() if v is not None}
+        process = subprocess.Popen(command, env=environment, start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
 

@@ -62,6 +62,14 @@ def xdotool(session, *args):
                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
 
 
+def pointer(session):
+    """Where the X pointer is: (x, y)."""
+    found = subprocess.run(["xdotool", "getmouselocation", "--shell"], check=True, timeout=WAIT, env=session.env,
+                           capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in found.split())
+    return int(values["X"]), int(values["Y"])
+
+
 def type_text(session, text):
     xdotool(session, "type", "--delay", "30", text)
 
@@ -163,8 +171,13 @@ class Program:
         return focused is not None and focused.name == control.name and focused.getRole() == control.getRole()
 
     def click(self, control):
+        """A left click in the middle of control. The pointer is moved there
+        first and known to be there, also when it was there already (where
+        xdotool's own --sync would wait for a motion that never comes)."""
         x, y, w, h = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        xdotool(self.session, "mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+        target = (x + w // 2, y + h // 2)
+        xdotool(self.session, "mousemove", str(target[0]), str(target[1]))
+        wait_for(lambda: pointer(self.session) == target, "the pointer at %d,%d" % target)
         xdotool(self.session, "click", "1")
 
     def alive(self):

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# tools/leftovers.sh: what a test run left behind.
+#
+#   leftovers.sh list DIR             every entry of DIR, hidden ones too, one a line
+#   leftovers.sh check DIR BEFORE     the entries of DIR that are new since the listing
+#                                     BEFORE and are the run's own; exit 1 if any
+#
+# The run's own are what its tools make in /tmp whatever TMPDIR says: the
+# harness's scratch folders (quorvand-*), and an X server's lock file whose
+# server is gone. Whatever else other programs make and remove meanwhile
+# is theirs.
+set -euo pipefail
+
+list() {
+    ls -A "$1" | LC_ALL=C sort
+}
+
+ours() {
+    local dir=$1 entry pid
+    while read -r entry; do
+        case "$entry" in
+        quorvand*) echo "$entry" ;;
+        .X[0-9]*-lock)
+            pid=$(tr -dc '0-9' < "$dir/$entry" 2>/dev/null || true)
+            if [ -z "$pid" ] || ! kill -0 "$pid" 2>/dev/null; then echo "$entry"; fi ;;
+        esac
+    done
+}
+
+case "${1:-}" in
+list) list "$2" ;;
+check)
+    left=$(list "$2" | LC_ALL=C comm -13 "$3" - | ours "$2")
+    if [ -n "$left" ]; then
+        echo "left behind in $2:"
+        echo "$left"
+        exit 1
+    fi ;;
+*) echo "usage: $0 list DIR | check DIR BEFORE" >&2; exit 2 ;;
+esac
