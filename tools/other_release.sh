@@ -43,6 +43,7 @@ echo "== $other: ./test.sh in the chroot"
 # shellcheck disable=SC2016
 quorvand_sudo unshare --mount --pid --fork --propagation private -- /bin/sh -euc '
     root=$1
+    mount --bind "$root" "$root" # a mount point, as / is: tools that unshare want one
     mount -t proc proc "$root/proc"
     mount -t sysfs -o ro sys "$root/sys"
     mount --rbind /dev "$root/dev"
