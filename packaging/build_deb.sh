@@ -8,6 +8,11 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "$1")
+# The folder is emptied first: only a folder of its own under build/.
+case "$build" in
+"$top"/build/?*) ;;
+*) echo "packaging: $1 is not a folder under $top/build; refusing to empty it" >&2; exit 1 ;;
+esac
 
 for tool in dpkg-buildflags dpkg-shlibdeps file; do
     command -v "$tool" >/dev/null || {
@@ -25,17 +30,15 @@ export SOURCE_DATE_EPOCH
 
 cd "$top"
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-# No public address exists yet: unless the builder names themselves the
-# Debian way, the line says so, with a host name that RFC 2606 reserves as
-# never valid.
+# A builder who names themselves the Debian way is the maintainer; else
+# packaging/CMakeLists.txt's line stands.
+maintainer=()
 if [ -n "${DEBEMAIL:-}" ]; then
-    maintainer="${DEBFULLNAME:-$(id -un)} <$DEBEMAIL>"
-else
-    maintainer="Quorvand developers <no-public-address-yet@quorvand.invalid>"
+    maintainer=(-DQUORVAND_MAINTAINER="${DEBFULLNAME:-$(id -un)} <$DEBEMAIL>")
 fi
 rm -rf "$build"
 cmake --preset package -B "$build" -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
-    -DQUORVAND_MAINTAINER="$maintainer" >/dev/null
+    "${maintainer[@]}" >/dev/null
 cmake --build "$build" >/dev/null
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/quorvand_*.deb)

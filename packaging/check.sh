@@ -32,22 +32,35 @@ app_id=$(basename "$(ls "$build"/packaging/*.desktop)" .desktop)
 echo "-- desktop-file-validate"
 out=$(desktop-file-validate "$build/packaging/$app_id.desktop" 2>&1) || fail "$out"
 [ -z "$out" ] || fail "desktop-file-validate says: $out"
+# The menu shows the icon the entry names: the one the package installs.
+icon=$(sed -n 's/^Icon=//p' "$build/packaging/$app_id.desktop")
+[ "$icon" = "$app_id" ] || fail "the desktop entry names the icon '$icon', but the package installs $app_id"
 echo "-- appstreamcli validate --pedantic --no-net"
 appstreamcli validate --pedantic --no-net "$build/packaging/$app_id.metainfo.xml" || fail "metainfo"
 
 echo "-- dependencies"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libmpfr6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
-    case ", $depends" in *", $library "*) ;; *) fail "Depends lacks $library" ;; esac
+dpkg-deb -x "$deb" "$work/unpacked"
+binary="$work/unpacked/usr/bin/quorvand"
+# Whatever this release calls the packages (libqt6core6, or libqt6core6t64
+# since the 64-bit time_t move): each shared library the binary needs must
+# come from a package that Depends names.
+needed=$(readelf -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 libmpfr.so.6 libstdc++.so.6 libc.so.6; do
+    grep -qx "$library" <<<"$needed" || fail "the binary does not need $library"
+done
+for library in $needed; do
+    package=$(dpkg -S "*/$library" 2>/dev/null | grep -v '^diversion' | head -n 1 | cut -d: -f1)
+    [ -n "$package" ] || fail "no installed package has $library"
+    case ", $depends" in *", $package "* | *", $package,"* | *", $package") ;; *) fail "Depends lacks $package, which has $library" ;; esac
+    echo "$library: $package"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Recommends: $recommends"
 [ "$recommends" = "fonts-liberation, libqt6svg6, qt6-wayland" ] || fail "unexpected Recommends"
 
 echo "-- hardening"
-dpkg-deb -x "$deb" "$work/unpacked"
-binary="$work/unpacked/usr/bin/quorvand"
 dynamic=$(readelf -dW "$binary")
 grep -q 'BIND_NOW' <<<"$dynamic" || fail "not linked with -z now"
 ! grep -qE 'RUNPATH|RPATH' <<<"$dynamic" || fail "the installed binary has a RUNPATH"
@@ -77,7 +90,7 @@ dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | 
     echo usr/share/doc/quorvand/copyright
     while read -r size; do
         echo "usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
-    done < "$here/icon-sizes"
+    done < "$top/icons/icon-sizes"
     echo "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     echo usr/share/man/man1/quorvand.1.gz
     echo "usr/share/metainfo/$app_id.metainfo.xml"

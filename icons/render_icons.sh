@@ -8,5 +8,5 @@ cd "$(dirname "$0")"
 while read -r size; do
     source=quorvand.svg
     [ "$size" -le 16 ] && source=quorvand-16.svg
-    rsvg-convert -w "$size" -h "$size" -o "icons/$size.png" "$source"
+    rsvg-convert -w "$size" -h "$size" -o "png/$size.png" "$source"
 done < icon-sizes
