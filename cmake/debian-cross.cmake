@@ -14,8 +14,7 @@ set(CMAKE_SYSTEM_PROCESSOR ${QUORVAND_CROSS_PROCESSOR})
 set(CMAKE_CXX_COMPILER ${QUORVAND_CROSS_TRIPLET}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${QUORVAND_CROSS_MULTIARCH})
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-# Libraries are found as their static archives.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+set(QUORVAND_LINK_STATIC ON)
 # pkg-config finds the target's libraries, not the build machine's.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${QUORVAND_CROSS_MULTIARCH}/pkgconfig:/usr/share/pkgconfig)
 # qemu-user under the name the release installs: Debian 12's

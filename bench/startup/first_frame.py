@@ -69,9 +69,11 @@ class DamageWatcher:
         self.display.close()
 
 
-STAMP = re.compile(r"^\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})\]\[proto\] client (0x[0-9a-f]+) rq "
+# Weston 10 logs "client 0x... rq", Weston 14 "client 0x... (PID n) rq".
+CLIENT = r"client (0x[0-9a-f]+)(?: \(PID \d+\))? rq "
+STAMP = re.compile(r"^\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})\]\[proto\] " + CLIENT +
                    r"wl_surface@\d+\.attach\(wl_buffer@", re.M)
-TOPLEVEL = re.compile(r"\]\[proto\] client (0x[0-9a-f]+) rq xdg_surface@\d+\.get_toplevel\(")
+TOPLEVEL = re.compile(r"\]\[proto\] " + CLIENT + r"xdg_surface@\d+\.get_toplevel\(")
 
 
 def wayland_first_frame(session, weston, binary, extra_env):
