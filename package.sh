@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" dpkg-dev file git
+quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" dpkg-dev file git appstream
 deb=$(packaging/build_deb.sh build/package | tail -n 1)
 echo "$deb"
 echo "Install it with: sudo apt install ./$(realpath --relative-to=. "$deb")"

@@ -36,7 +36,15 @@ out=$(desktop-file-validate "$build/packaging/$app_id.desktop" 2>&1) || fail "$o
 icon=$(sed -n 's/^Icon=//p' "$build/packaging/$app_id.desktop")
 [ "$icon" = "$app_id" ] || fail "the desktop entry names the icon '$icon', but the package installs $app_id"
 echo "-- appstreamcli validate --pedantic --no-net"
-appstreamcli validate --pedantic --no-net "$build/packaging/$app_id.metainfo.xml" || fail "metainfo"
+# One warning is accepted, where the validator gives it (AppStream 1.0 and
+# later): the project has no homepage yet. Any other error, warning or
+# pedantic note fails; infos (an older validator that does not know a tag
+# yet) do not.
+validated=$(appstreamcli validate --pedantic --no-net "$build/packaging/$app_id.metainfo.xml" 2>&1) || true
+echo "$validated"
+others=$(grep -E '^[EWP]: ' <<<"$validated" | grep -vE "^W: $app_id:~: url-homepage-missing\$" || true)
+[ -z "$others" ] || fail "the metainfo: $others"
+grep -qE 'Validation was successful|Validation failed: warnings: 1(,|$)' <<<"$validated" || fail "the metainfo: $validated"
 
 echo "-- dependencies"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -50,8 +58,10 @@ needed=$(readelf -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 libmpfr.so.6 libstdc++.so.6 libc.so.6; do
     grep -qx "$library" <<<"$needed" || fail "the binary does not need $library"
 done
+multiarch=$(dpkg-architecture -a "$(dpkg-deb -f "$deb" Architecture)" -qDEB_HOST_MULTIARCH 2>/dev/null)
 for library in $needed; do
-    package=$(dpkg -S "*/$library" 2>/dev/null | grep -v '^diversion' | head -n 1 | cut -d: -f1)
+    package=$({ dpkg -S "/usr/lib/$multiarch/$library" "/lib/$multiarch/$library" 2>/dev/null || true; } |
+        grep -v '^diversion' | head -n 1 | cut -d: -f1)
     [ -n "$package" ] || fail "no installed package has $library"
     case ", $depends" in *", $package "* | *", $package,"* | *", $package") ;; *) fail "Depends lacks $package, which has $library" ;; esac
     echo "$library: $package"
@@ -78,6 +88,8 @@ PY
 echo "BIND_NOW, RELRO, PIE, stack protector, _FORTIFY_SOURCE=2, no RUNPATH, no .comment"
 
 echo "-- lintian --pedantic -I -E"
+# Where the validator warns of the missing homepage, the package carries
+# lintian's override for it (packaging/lintian-overrides says why).
 out=$(TMPDIR="$work" lintian --pedantic -I -E --allow-root "$deb" 2>&1) || fail "$out"
 [ -z "$out" ] || fail "lintian says: $out"
 
@@ -88,6 +100,7 @@ dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | 
     echo "usr/share/applications/$app_id.desktop"
     echo usr/share/doc/quorvand/changelog.gz
     echo usr/share/doc/quorvand/copyright
+    grep -q url-homepage-missing <<<"$validated" && echo usr/share/lintian/overrides/quorvand
     while read -r size; do
         echo "usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done < "$top/icons/icon-sizes"
