@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# tools/other_release.sh: runs ./test.sh again, from a fresh clone of this
-# checkout's HEAD, inside a minimal chroot of the other supported Debian
-# release: Debian 13 "trixie" on Debian 12, Debian 12 "bookworm" on anything
-# later. The chroot comes from debootstrap --variant=minbase, from the
+# tools/other_release.sh [CODENAME]: runs ./test.sh again, from a fresh
+# clone of this checkout's HEAD, inside a minimal chroot of the other
+# supported Debian release: Debian 13 "trixie" on Debian 12, Debian 12
+# "bookworm" on anything later; or of the release named. The chroot comes from debootstrap --variant=minbase, from the
 # archive that apt already uses, and is kept in build/chroot/ for reruns;
 # inside it ./test.sh installs what it needs like on any new machine.
 #
@@ -14,9 +14,10 @@ cd "$(dirname "$0")/.."
 . tools/setup.sh
 
 own=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-case "$own" in
+case "${1:-$own}" in
 bookworm) other=trixie ;;
-*) other=bookworm ;;
+"$own") other=bookworm ;;
+*) other=$1 ;; # a release named by hand, such as forky
 esac
 mirror=$(apt-get indextargets --format '$(REPO_URI)' "Codename: $own" 'Label: Debian' | head -n 1)
 [ -n "$mirror" ] || { echo "other release: no Debian archive for $own in apt's sources" >&2; exit 1; }

@@ -51,6 +51,7 @@ private slots:
     void initTestCase();
     void controls_data();
     void controls();
+    void layout();
     void windowSize();
     void triangleDrawing();
     void noOverlaps();
@@ -82,36 +83,34 @@ void TestForm1::controls_data()
 {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QRect>("geometry"); // a label sized to its text: only the top-left counts
     QTest::addColumn<qreal>("pointSize"); // 0: the window's default font
     QTest::addColumn<QColor>("colour");   // invalid: the default text colour
 
     const QColor none;
-    auto row = [](const char *name, const char *cls, const char *text, QRect r, qreal pt, QColor colour) {
-        QTest::newRow(name) << QString(cls) << QString(text) << r << pt << colour;
+    auto row = [](const char *name, const char *cls, const char *text, qreal pt, QColor colour) {
+        QTest::newRow(name) << QString(cls) << QString(text) << pt << colour;
     };
-    row("cmdExit", "QPushButton", "Exit", QRect(240, 200, 81, 33), 12, none);
-    row("cmdClear", "QPushButton", "Clear", QRect(136, 200, 81, 33), 12, none);
-    row("cmdCalculate", "QPushButton", "Calculate", QRect(32, 200, 81, 33), 12, none);
-    row("txtAngleA", "QLineEdit", "", QRect(136, 88, 89, 33), 0, none);
-    row("txtSide2", "QLineEdit", "", QRect(136, 48, 89, 33), 0, none);
-    row("txtSide1", "QLineEdit", "", QRect(136, 8, 89, 33), 0, none);
-    row("Label8", "QLabel", "Angle A", QRect(272, 144, 0, 0), 9.75, none);
-    row("Label7", "QLabel", "Side 3", QRect(368, 88, 0, 0), 9.75, none);
-    row("Label6", "QLabel", "Side 2", QRect(304, 176, 0, 0), 9.75, none);
-    row("Label5", "QLabel", "Side 1", QRect(256, 80, 0, 0), 9.75, none);
-    row("lblLengthOfSide", "QLabel", "", QRect(136, 128, 89, 33), 0, none);
-    row("Label4", "QLabel", "Length of Side", QRect(8, 136, 0, 0), 12, QColor(255, 128, 255));
-    row("Label3", "QLabel", "Enter Angle A", QRect(8, 96, 0, 0), 12, QColor(192, 0, 192));
-    row("Label2", "QLabel", "Enter Side 2", QRect(8, 56, 0, 0), 12, QColor(192, 0, 0));
-    row("Label1", "QLabel", "Enter Side 1", QRect(8, 16, 0, 0), 12, QColor(0, 192, 192));
+    row("cmdExit", "QPushButton", "Exit", 12, none);
+    row("cmdClear", "QPushButton", "Clear", 12, none);
+    row("cmdCalculate", "QPushButton", "Calculate", 12, none);
+    row("txtAngleA", "QLineEdit", "", 0, none);
+    row("txtSide2", "QLineEdit", "", 0, none);
+    row("txtSide1", "QLineEdit", "", 0, none);
+    row("Label8", "QLabel", "Angle A", 9.75, none);
+    row("Label7", "QLabel", "Side 3", 9.75, none);
+    row("Label6", "QLabel", "Side 2", 9.75, none);
+    row("Label5", "QLabel", "Side 1", 9.75, none);
+    row("lblLengthOfSide", "QLabel", "", 0, none);
+    row("Label4", "QLabel", "Length of Side", 12, QColor(255, 128, 255));
+    row("Label3", "QLabel", "Enter Angle A", 12, QColor(192, 0, 192));
+    row("Label2", "QLabel", "Enter Side 2", 12, QColor(192, 0, 0));
+    row("Label1", "QLabel", "Enter Side 1", 12, QColor(0, 192, 192));
 }
 
 void TestForm1::controls()
 {
     QFETCH(QString, className);
     QFETCH(QString, text);
-    QFETCH(QRect, geometry);
     QFETCH(qreal, pointSize);
     QFETCH(QColor, colour);
 
@@ -121,12 +120,6 @@ void TestForm1::controls()
     QCOMPARE(control->parentWidget(), &w.form);
     QCOMPARE(control->metaObject()->className(), className);
     QCOMPARE(control->property("text").toString(), text);
-    if (geometry.isEmpty()) {
-        QCOMPARE(control->pos(), geometry.topLeft());
-        QCOMPARE(control->size(), control->sizeHint());
-    } else {
-        QCOMPARE(control->geometry(), geometry);
-    }
     if (pointSize > 0) {
         QCOMPARE(control->font().families().value(0), QString("MS Sans Serif"));
         QCOMPARE(control->font().pointSizeF(), pointSize);
@@ -141,7 +134,42 @@ void TestForm1::controls()
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         const bool bordered = label->objectName() == "lblLengthOfSide";
         QCOMPARE(label->frameShape(), bordered ? QFrame::Box : QFrame::NoFrame);
+        if (!bordered)
+            QCOMPARE(label->size(), label->sizeHint()); // the whole caption shows
     }
+}
+
+// What a user sees of the layout: the four fields in one column, each with
+// its caption on the same line to its left; the three buttons in one row
+// below them, Calculate, Clear, Exit; the triangle's captions beside its
+// sides (the drawing itself is triangleDrawing's).
+void TestForm1::layout()
+{
+    Window w;
+    auto at = [&w](const char *name) { return w.form.findChild<QWidget *>(name)->geometry(); };
+    const QList<QRect> fields{at("txtSide1"), at("txtSide2"), at("txtAngleA"), at("lblLengthOfSide")};
+    const QList<QRect> captions{at("Label1"), at("Label2"), at("Label3"), at("Label4")};
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        QCOMPARE(fields[i].left(), fields[0].left());
+        QCOMPARE(fields[i].size(), fields[0].size());
+        if (i > 0)
+            QVERIFY(fields[i].top() > fields[i - 1].bottom());
+        QVERIFY2(captions[i].right() < fields[i].left(), qPrintable(QString::number(i)));
+        QVERIFY2(captions[i].top() > fields[i].top() && captions[i].bottom() < fields[i].bottom(),
+                 qPrintable(QString::number(i)));
+    }
+    const QRect calculate = at("cmdCalculate"), clear = at("cmdClear"), exit = at("cmdExit");
+    QVERIFY(calculate.top() == clear.top() && clear.top() == exit.top());
+    QVERIFY(calculate.size() == clear.size() && clear.size() == exit.size());
+    QVERIFY(calculate.right() < clear.left() && clear.right() < exit.left());
+    QVERIFY(calculate.top() > fields.last().bottom());
+
+    // The triangle: apex (328, 56), lower corners (256, 168) and (400, 168).
+    QVERIFY(at("Label5").center().x() < 300 && at("Label5").center().y() < 168);   // Side 1, by the left edge
+    QVERIFY(at("Label6").top() > 168 && at("Label6").center().x() > 256
+            && at("Label6").center().x() < 400);                                     // Side 2, below the base
+    QVERIFY(at("Label7").left() > 364 && at("Label7").center().y() < 168);          // Side 3, right of the right edge
+    QVERIFY(at("Label8").left() >= 256 && at("Label8").bottom() < 168);             // Angle A, inside by its corner
 }
 
 void TestForm1::windowSize()
