@@ -287,7 +287,14 @@ def wayland_keyboard_flow(session, binary):
     expect(lambda: p.focused_is(p.side1), "focus is back on Side 1")
 
     print("closing from Qt's title bar")
-    x, y = wait_on_tree(lambda: title_bar_close_button(session, weston), "Qt's title bar")
+    # The button where two pictures in a row show it: the window placed and
+    # its title bar drawn, however slowly a busy machine gets there.
+    seen = []
+
+    def settled():
+        seen.append(title_bar_close_button(session, weston))
+        return seen[-1] if len(seen) > 1 and seen[-1] == seen[-2] else None
+    x, y = wait_on_tree(settled, "Qt's title bar, drawn and in place")
     xdotool(session, "mousemove", "--window", window, str(x), str(y))
     xdotool(session, "click", "1")
     p.must_end_cleanly("the title bar's close button")
