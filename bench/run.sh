@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every measurement: the calculation core against a naive baseline, one
 # press of Calculate in the window, and start-up and first frame (under X and
-# on Wayland) against a bare Qt window.
+# on Wayland) against a bare Qt window. With QUORVAND_OTHER_RELEASE set, all
+# of it again in a chroot of the other Debian release (12 or 13), so that the
+# figures of both stand side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
@@ -21,3 +23,7 @@ echo "== start-up under Xvfb: time to map and VmRSS 300 ms later"
 /usr/bin/python3 bench/startup/measure.py build/bench/bench/startup/startup_floor build/bench/main/quorvand 7
 echo "== first frame, under X (Xvfb) and natively on Wayland (headless Weston)"
 /usr/bin/python3 bench/startup/first_frame.py build/bench/bench/startup/startup_floor build/bench/main/quorvand 7
+
+if [ -n "${QUORVAND_OTHER_RELEASE:-}" ]; then
+    tools/other_release.sh ./bench/run.sh
+fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# tools/other_release.sh [CODENAME]: runs ./test.sh again, from a fresh
-# clone of this checkout's HEAD, inside a minimal chroot of the other
-# supported Debian release: Debian 13 "trixie" on Debian 12, Debian 12
-# "bookworm" on anything later; or of the release named. The chroot comes from debootstrap --variant=minbase, from the
+# tools/other_release.sh [--release CODENAME] [COMMAND...]: runs COMMAND
+# (./test.sh unless given) again, from a fresh clone of this checkout's HEAD,
+# inside a minimal chroot of the other supported Debian release: Debian 13
+# "trixie" on Debian 12, Debian 12 "bookworm" on anything later; or of the
+# release named. The chroot comes from debootstrap --variant=minbase, from the
 # archive that apt already uses, and is kept in build/chroot/ for reruns;
 # inside it ./test.sh installs what it needs like on any new machine.
 #
@@ -14,11 +15,16 @@ cd "$(dirname "$0")/.."
 . tools/setup.sh
 
 own=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-case "${1:-$own}" in
+case "$own" in
 bookworm) other=trixie ;;
-"$own") other=bookworm ;;
-*) other=$1 ;; # a release named by hand, such as forky
+*) other=bookworm ;;
 esac
+if [ "${1:-}" = --release ]; then
+    other=$2 # a release named by hand, such as forky
+    shift 2
+fi
+[ $# -gt 0 ] || set -- ./test.sh
+command=$(printf '%q ' "$@")
 mirror=$(apt-get indextargets --format '$(REPO_URI)' "Codename: $own" 'Label: Debian' | head -n 1)
 [ -n "$mirror" ] || { echo "other release: no Debian archive for $own in apt's sources" >&2; exit 1; }
 
@@ -29,7 +35,10 @@ if [ ! -e "$root/.quorvand-bootstrapped" ]; then
     echo "== $other: debootstrap --variant=minbase from $mirror"
     quorvand_sudo rm -rf "$root"
     mkdir -p "$(dirname "$root")"
-    quorvand_sudo debootstrap --variant=minbase "$other" "$root" "$mirror" >"$root.log" 2>&1 ||
+    # A release newer than this debootstrap bootstraps as unstable does.
+    script=/usr/share/debootstrap/scripts/$other
+    [ -e "$script" ] || script=/usr/share/debootstrap/scripts/sid
+    quorvand_sudo debootstrap --variant=minbase "$other" "$root" "$mirror" "$script" >"$root.log" 2>&1 ||
         { tail -n 20 "$root.log" >&2; exit 1; }
     quorvand_sudo touch "$root/.quorvand-bootstrapped"
 fi
@@ -40,7 +49,7 @@ quorvand_sudo mkdir -p "$root/work"
 quorvand_sudo git clone -q --no-local "$PWD" "$root/work/quorvand"
 quorvand_sudo cp /etc/resolv.conf "$root/etc/resolv.conf"
 
-echo "== $other: ./test.sh in the chroot"
+echo "== $other: $command in the chroot"
 # shellcheck disable=SC2016
 quorvand_sudo unshare --mount --pid --fork --propagation private -- /bin/sh -euc '
     root=$1
@@ -52,6 +61,6 @@ quorvand_sudo unshare --mount --pid --fork --propagation private -- /bin/sh -euc
     mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
     exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root LANG=C.UTF-8 CI=true FUZZ_SECONDS="${FUZZ_SECONDS:-60}" \
-        /bin/bash -c "cd /work/quorvand && ./test.sh" </dev/null
-' sh "$root"
+        /bin/bash -c "cd /work/quorvand && $2" </dev/null
+' sh "$root" "$command"
 echo "== $other: passed"
