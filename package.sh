@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# Builds the Debian package, build/package/quorvand_VERSION_ARCH.deb, the
-# way Debian builds: installs what packaging needs (dpkg-dev computes the
-# dependencies), then builds from scratch with Debian's hardening flags.
+# ./package.sh [--arch arm64]: builds the Debian package,
+# build/package/quorvand_VERSION_ARCH.deb, the way Debian builds: installs
+# what packaging needs (dpkg-dev computes the dependencies), then builds
+# from scratch with Debian's hardening flags. With --arch arm64, the package
+# for 64-bit Arm, cross-built here against Debian's arm64 libraries.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
+arch=$(dpkg --print-architecture 2>/dev/null || echo amd64)
+[ "${1:-}" = --arch ] && arch=$2
 quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" dpkg-dev file git appstream
-deb=$(packaging/build_deb.sh build/package | tail -n 1)
+if [ "$arch" = "$(dpkg --print-architecture)" ]; then
+    deb=$(packaging/build_deb.sh build/package | tail -n 1)
+else
+    quorvand_require_architectures "$arch"
+    quorvand_cross_packages
+    quorvand_require "${QUORVAND_CROSS_PACKAGES[@]}"
+    deb=$(packaging/build_deb.sh --arch "$arch" "build/package-$arch" | tail -n 1)
+    mkdir -p build/package
+    cp "$deb" build/package/
+    deb=build/package/$(basename "$deb")
+fi
 echo "$deb"
 echo "Install it with: sudo apt install ./$(realpath --relative-to=. "$deb")"

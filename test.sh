@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: release and asan builds under CTest (the
 # release build adds the end-to-end flows under a private X server), the
-# core's tables cross-built for i386 and arm64, the benchmarks' build, the
-# package checks, then the fuzzer for a bounded time. FUZZ_SECONDS sets the
+# core's tables cross-built for i386, the whole program cross-built for
+# arm64 and tested under qemu-user, the benchmarks' build, the package
+# checks (amd64 and arm64), then the fuzzer for a bounded time. FUZZ_SECONDS sets the
 # fuzzing time (default 60). With QUORVAND_OTHER_RELEASE set, it then runs
 # all of it again in a minimal chroot of the other Debian release (12 or 13).
 set -euo pipefail
@@ -46,9 +47,11 @@ for preset in release asan; do
     ctest --preset "$preset"
 done
 
-# The same tables, and the release build's captions, on the other targets.
+# The same tables, and the release build's captions, on the other targets:
+# the core alone on i386; on arm64 the whole program too, its window's
+# tables and the flows under X, under qemu-user.
 for preset in i386 arm64; do
-    echo "== $preset: build and test the core"
+    echo "== $preset: build and test"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     ctest --preset "$preset"
@@ -60,6 +63,8 @@ cmake --build --preset bench
 
 echo "== packaging"
 packaging/check.sh build/package
+echo "== packaging for arm64"
+packaging/check.sh build/package-arm64 --arch arm64
 
 echo "== fuzz"
 cmake --preset fuzz >/dev/null

@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# packaging/check.sh BUILD_DIR: validates the desktop entry and the metainfo
-# (no hints allowed), builds the .deb twice in BUILD_DIR from scratch and
+# packaging/check.sh BUILD_DIR [--arch ARCH]: validates the desktop entry
+# and the metainfo, builds the .deb twice in BUILD_DIR from scratch and
 # expects the same bytes, checks its computed Depends, its Recommends, the
 # hardening of the binary and lintian's silence, checks its file list, and
 # installs into a scratch DESTDIR and starts that program under a private
-# Xvfb, closes its window and expects a clean exit.
+# Xvfb, closes its window and expects a clean exit. With ARCH another
+# architecture than the machine's (arm64), the package is cross-built and
+# its program runs under qemu-user.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
-build=$(realpath "$1")
+build=$(realpath -m "$1")
+arch=$(dpkg --print-architecture)
+[ "${2:-}" = --arch ] && arch=$3
+if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+    cpu=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)
+    QUORVAND_EMULATOR=$(command -v "qemu-$cpu" || command -v "qemu-$cpu-static") ||
+        { echo "packaging: no qemu-user for $cpu"; exit 1; }
+    export QUORVAND_EMULATOR
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,9 +29,10 @@ fail() {
 }
 
 echo "-- the package, built twice from a clean folder"
-deb=$("$here/build_deb.sh" "$build" | tail -n 1) || fail "the package could not be built"
+deb=$("$here/build_deb.sh" --arch "$arch" "$build" | tail -n 1) || fail "the package could not be built"
 cp "$deb" "$work/first.deb"
-deb=$("$here/build_deb.sh" "$build" | tail -n 1) || fail "the package could not be built again"
+deb=$("$here/build_deb.sh" --arch "$arch" "$build" | tail -n 1) || fail "the package could not be built again"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "the package is not for $arch"
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, sha256 $(sha256sum < "$deb" | cut -c1-16)"
 cmp -s "$work/first.deb" "$deb" || fail "two builds of the same commit differ"
 echo "byte-identical"
@@ -100,7 +111,7 @@ dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | 
     echo "usr/share/applications/$app_id.desktop"
     echo usr/share/doc/quorvand/changelog.gz
     echo usr/share/doc/quorvand/copyright
-    grep -q url-homepage-missing <<<"$validated" && echo usr/share/lintian/overrides/quorvand
+    if grep -q url-homepage-missing <<<"$validated"; then echo usr/share/lintian/overrides/quorvand; fi
     while read -r size; do
         echo "usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done < "$top/icons/icon-sizes"
@@ -110,7 +121,7 @@ dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | 
 } | sort > "$work/expected"
 diff -u "$work/expected" "$work/contents"
 
-echo "-- install into a scratch DESTDIR and run"
+echo "-- install into a scratch DESTDIR and run${QUORVAND_EMULATOR:+ under $QUORVAND_EMULATOR}"
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
 /usr/bin/python3 "$top/tools/harness/start_and_close.py" "$work/root/usr/bin/quorvand" || fail "the installed program"
 echo "packaging: ok"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # no_display.sh QUORVAND_BINARY: with neither a Wayland nor an X display,
 # the program prints one line that says so and exits with status 1, whether
-# Qt picks its platform itself or is told to use X or Wayland.
+# Qt picks its platform itself or is told to use X or Wayland. A program
+# built for another CPU runs under QUORVAND_EMULATOR.
 set -uo pipefail
 failed=0
 for platform in "" xcb wayland "wayland;xcb"; do
     output=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" XDG_RUNTIME_DIR=/nonexistent \
-        timeout 20 "$1" 2>&1)
+        timeout 20 ${QUORVAND_EMULATOR:+"$QUORVAND_EMULATOR"} "$1" 2>&1)
     status=$?
     echo "QT_QPA_PLATFORM='$platform': exit status $status, said: $output"
     if [ "$status" -ne 1 ]; then

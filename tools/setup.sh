@@ -60,15 +60,16 @@ quorvand_pick() {
 }
 
 QUORVAND_BUILD_PACKAGES=(cmake make g++ pkgconf libmpfr-dev qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 fonts-liberation fonts-dejavu-core)
-# The core's tables on 32-bit x86 and on arm64 (under qemu-user), cross-built
-# and linked statically.
 QUORVAND_CROSS_ARCHITECTURES=(i386 arm64)
-# Debian 12 has qemu-aarch64-static in qemu-user-static; later releases
-# have qemu-aarch64 in qemu-user, and qemu-user-static only as a virtual
-# package. The toolchain file takes either name.
+# The cross builds: the core's tables on 32-bit x86 (static); the whole
+# program on arm64, against Debian's arm64 Qt and MPFR installed beside the
+# machine's own, run under qemu-user, and its package. Debian 12 has
+# qemu-aarch64-static in qemu-user-static; later releases have qemu-aarch64
+# in qemu-user, and qemu-user-static only as a virtual package. The
+# toolchain file takes either name.
 quorvand_cross_packages() {
     QUORVAND_CROSS_PACKAGES=(g++-i686-linux-gnu g++-aarch64-linux-gnu "$(quorvand_pick qemu-user-static qemu-user)"
-        libmpfr-dev:i386 libmpfr-dev:arm64)
+        libmpfr-dev:i386 libmpfr-dev:arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 libgl-dev:arm64)
 }
 # The fuzzer: the release's own clang with its matching runtime.
 QUORVAND_FUZZ_PACKAGES=(clang libclang-rt-dev)

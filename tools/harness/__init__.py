@@ -19,6 +19,14 @@ import time
 WAIT = 15  # seconds for any one thing to happen
 
 
+def program_command(binary):
+    """The command that runs binary: under the emulator that
+    QUORVAND_EMULATOR names (qemu-user, for a program built for another
+    CPU; it runs in the same process, under the same PID), or alone."""
+    emulator = os.environ.get("QUORVAND_EMULATOR")
+    return ([emulator] if emulator else []) + [binary]
+
+
 class Failure(Exception):
     """A check that did not hold, or something that did not happen in time."""
 

@@ -8,7 +8,7 @@ import subprocess
 import pyatspi
 from gi.repository import GLib
 
-from . import WAIT, Failure, wait_for
+from . import WAIT, Failure, program_command, wait_for
 
 # What the accessibility tree raises while it changes under a query.
 TREE_CHANGING = (GLib.GError, LookupError)
@@ -96,7 +96,7 @@ class Program:
         if wayland is not None:
             env.update(wayland.client_env())
         env.update(extra_env)
-        self.process = session.start([binary], env=env)
+        self.process = session.start(program_command(binary), env=env)
         self.app = wait_on_tree(self._find_app, "the program on the accessibility bus")
         self.frame = wait_on_tree(lambda: self.find(role=pyatspi.ROLE_FRAME, name="Quorvand"), "the window Quorvand")
         self.window = None

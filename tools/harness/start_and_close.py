@@ -1,4 +1,5 @@
-"""start_and_close.py BINARY: starts the program under a private Xvfb,
+"""start_and_close.py BINARY: starts the program (under QUORVAND_EMULATOR,
+if set) under a private Xvfb,
 waits for its window, closes it as a frame's close button does, and
 expects the program to end with status 0 (exit status 1 otherwise).
 Run with /usr/bin/python3 from anywhere."""
@@ -7,7 +8,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from harness import WAIT, Failure, Session  # noqa: E402
+from harness import WAIT, Failure, Session, program_command  # noqa: E402
 from harness.x11 import close_window, find_window  # noqa: E402
 
 
@@ -16,7 +17,7 @@ def main():
         with Session("quorvand-start") as session:
             session.dbus()
             session.xvfb()
-            program = session.start([os.path.abspath(sys.argv[1])], env={"QT_QPA_PLATFORM": "xcb"})
+            program = session.start(program_command(os.path.abspath(sys.argv[1])), env={"QT_QPA_PLATFORM": "xcb"})
             window = find_window(session, program.pid, "Quorvand")
             print("window %d shown" % window)
             close_window(session, window)
