@@ -161,7 +161,7 @@ def orca_flow(session, binary):
     key(session, "Tab")  # anything more about this press comes before Exit
     said += reader.wait_for_speech(r"^Exit\b", "Tab to Exit announced")
     result = heard_once([s for s in said if "Length of Side" in s], "4.999999", "the result")
-    print("  ok: Orca says %r once, and the focus on Clear" % result)
+    print("  ok: Orca says %r once, and the focus on Clear; in all: %r" % (result, said))
     key(session, "shift+Tab")
     reader.wait_for_speech(r"^Clear\b", "Shift+Tab back to Clear announced")
 
@@ -184,7 +184,7 @@ def orca_flow(session, binary):
     result = heard_once(said, "Length of Side", "the blank result")
     if "blank" not in result or any("4.999999" in s for s in said):
         raise Failure("expected the blank result and no stale value; Orca said %r" % said)
-    print("  ok: Orca says %r once, and nothing stale" % result)
+    print("  ok: Orca says %r once, and nothing stale; in all: %r" % (result, said))
     key(session, "shift+Tab")
     reader.wait_for_speech(r"^Enter Side 1\b", "Shift+Tab back to Side 1 announced")
 
