@@ -60,7 +60,7 @@ constexpr std::array<Control, 15> kControls{{
 }};
 
 // How the error box names each field, indexed by Field.
-const std::array<const char *, kInputFields + 1> kFieldNames{"Side 1", "Side 2", "Angle A", "The result, Side 3,"};
+constexpr std::array<const char *, kInputFields + 1> kFieldNames{"Side 1", "Side 2", "Angle A", "The result, Side 3,"};
 
 std::size_t indexOf(Field field) { return static_cast<std::size_t>(field); }
 static_assert(kInputFields == std::size_t(Field::Side3), "one box for each field read before the result");
