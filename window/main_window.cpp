@@ -80,8 +80,9 @@ constexpr int kClientHeight = 5325;
 
 int pixels(int twips) { return qRound(twips / kTwipsPerPixel); }
 
-// The design font first, then stand-ins of nearly the same widths.
-QFont designFont(qreal pointSize)
+// "MS Sans Serif" first, the font the layout was measured in, then stand-ins
+// of nearly the same widths.
+QFont layoutFont(qreal pointSize)
 {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
@@ -144,7 +145,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     // The window's default font, which the boxes and the result field show:
     // a small sans serif, in which a caption of twelve characters
     // (1.234568E+07, 0.0001234568) fits the result field inside its frame.
-    setFont(designFont(kDefaultPointSize));
+    setFont(layoutFont(kDefaultPointSize));
     resize(pixels(kClientWidth), pixels(kClientHeight));
 
     std::map<int, QWidget *> tabOrder;
@@ -188,7 +189,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
         if (c.kind != Kind::Label && c.field)
             fields.at(indexOf(*c.field)) = widget;
         if (c.pointSize > 0)
-            widget->setFont(designFont(c.pointSize));
+            widget->setFont(layoutFont(c.pointSize));
         if (c.colour >= 0) {
             QPalette palette = widget->palette();
             palette.setColor(QPalette::WindowText, fromBgr(c.colour));
