@@ -12,6 +12,13 @@ quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" l
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 
+# Outside a desktop session, Qt would make /tmp/runtime-$USER and leave it.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+
 echo "== $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
 echo "== the calculation core (ns)"
 build/bench/bench/calculation_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null \
