@@ -23,70 +23,24 @@
 
 namespace {
 
-constexpr qreal kTwipsPerPixel = 15;
-
-enum class Kind { PushButton, TextBox, Label, BorderedLabel };
 using quorvand::Field;
+using quorvand::form::Command;
+using quorvand::form::Kind;
+using quorvand::form::indexOf;
+namespace form = quorvand::form;
 
-struct Control {
-    Kind kind;
-    const char *name;
-    const char *text;
-    int left, top, width, height; // twips; a label sized to its text keeps only left and top
-    qreal pointSize;               // 0: the window's default font
-    int colour;                    // 0x00BBGGRR, or -1 for the default text colour
-    int tabPlace;
-    // The field a box holds or the result field shows, or that a label names.
-    std::optional<Field> field = std::nullopt;
-};
+std::size_t indexOf(Command command) { return static_cast<std::size_t>(command); }
 
-// In the order the window holds them.
-constexpr std::array<Control, 15> kControls{{
-    {Kind::PushButton, "cmdExit", "Exit", 3600, 3000, 1215, 495, 12, -1, 10},
-    {Kind::PushButton, "cmdClear", "Clear", 2040, 3000, 1215, 495, 12, -1, 9},
-    {Kind::PushButton, "cmdCalculate", "Calculate", 480, 3000, 1215, 495, 12, -1, 8},
-    {Kind::TextBox, "txtAngleA", "", 2040, 1320, 1335, 495, 0, -1, 6, Field::AngleA},
-    {Kind::TextBox, "txtSide2", "", 2040, 720, 1335, 495, 0, -1, 5, Field::Side2},
-    {Kind::TextBox, "txtSide1", "", 2040, 120, 1335, 495, 0, -1, 4, Field::Side1},
-    {Kind::Label, "Label8", "Angle A", 4080, 2160, 705, 240, 9.75, -1, 14},
-    {Kind::Label, "Label7", "Side 3", 5520, 1320, 570, 240, 9.75, -1, 13},
-    {Kind::Label, "Label6", "Side 2", 4560, 2640, 570, 240, 9.75, -1, 12},
-    {Kind::Label, "Label5", "Side 1", 3840, 1200, 570, 240, 9.75, -1, 11},
-    {Kind::BorderedLabel, "lblLengthOfSide", "", 2040, 1920, 1335, 495, 0, -1, 7, Field::Side3},
-    {Kind::Label, "Label4", "Length of Side", 120, 2040, 1560, 300, 12, 0x00FF80FF, 3, Field::Side3},
-    {Kind::Label, "Label3", "Enter Angle A", 120, 1440, 1485, 300, 12, 0x00C000C0, 2, Field::AngleA},
-    {Kind::Label, "Label2", "Enter Side 2", 120, 840, 1320, 300, 12, 0x000000C0, 1, Field::Side2},
-    {Kind::Label, "Label1", "Enter Side 1", 120, 240, 1320, 300, 12, 0x00C0C000, 0, Field::Side1},
-}};
+int pixels(int twips) { return form::pixels(twips); }
 
-// How the error box names each field, indexed by Field.
-constexpr std::array<const char *, kInputFields + 1> kFieldNames{"Side 1", "Side 2", "Angle A", "The result, Side 3,"};
-
-std::size_t indexOf(Field field) { return static_cast<std::size_t>(field); }
-static_assert(kInputFields == std::size_t(Field::Side3), "one box for each field read before the result");
-
-struct Line {
-    int x1, y1, x2, y2; // twips
-};
-constexpr std::array<Line, 3> kLines{{
-    {3840, 2520, 6000, 2520}, // Line1, the base: side 2
-    {4920, 840, 3840, 2520},  // Line2, the left edge: side 1
-    {4920, 840, 6000, 2520},  // Line3, the right edge: side 3
-}};
-
-constexpr qreal kDefaultPointSize = 8.25;
-constexpr int kClientWidth = 6690;
-constexpr int kClientHeight = 5325;
-
-int pixels(int twips) { return qRound(twips / kTwipsPerPixel); }
-
-// "MS Sans Serif" first, the font the layout was measured in, then stand-ins
-// of nearly the same widths.
+// The form's font at pointSize: its first family, then the stand-ins.
 QFont layoutFont(qreal pointSize)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+    QStringList families;
+    for (const char *family : form::kFontFamilies)
+        families << QString::fromUtf8(family);
+    QFont font(families.front());
+    font.setFamilies(families);
     font.setPointSizeF(pointSize);
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
@@ -99,11 +53,11 @@ QColor fromBgr(int bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 1
 
 void showErrorBox(QWidget *window, const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvand"), message, QMessageBox::Ok, window);
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(form::kCaption), message, QMessageBox::Ok, window);
     box.exec();
 }
 
-std::string_view view(const QByteArray &text) { return {text.constData(), static_cast<size_t>(text.size())}; }
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Assistive technology sees the window as a frame, not as a plain client
 // area (and, before Qt 6.8, the announcement of a new result as a
@@ -141,17 +95,14 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
 {
     installAccessibleForm();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Quorvand"));
-    // The window's default font, which the boxes and the result field show:
-    // a small sans serif, in which a caption of twelve characters
-    // (1.234568E+07, 0.0001234568) fits the result field inside its frame.
-    setFont(layoutFont(kDefaultPointSize));
-    resize(pixels(kClientWidth), pixels(kClientHeight));
+    setWindowTitle(QString::fromUtf8(form::kCaption));
+    setFont(layoutFont(form::kDefaultPointSize));
+    resize(pixels(form::kClientWidth), pixels(form::kClientHeight));
 
     std::map<int, QWidget *> tabOrder;
-    std::array<QWidget *, kInputFields + 1> fields{}; // each field's box, and the result field
+    std::array<QWidget *, form::kInputFields + 1> fields{}; // each field's box, and the result field
     std::vector<std::pair<QLabel *, Field>> namingLabels;
-    for (const Control &c : kControls) {
+    for (const form::Control &c : form::kControls) {
         QWidget *widget = nullptr;
         switch (c.kind) {
         case Kind::PushButton: {
@@ -159,6 +110,9 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             button->setAutoDefault(false);
             button->setFocusPolicy(Qt::StrongFocus);
             button->installEventFilter(this);
+            const Command command = *c.command;
+            m_buttons.at(indexOf(command)) = button;
+            connect(button, &QPushButton::clicked, this, [this, command] { quorvand::form::press(*this, command); });
             widget = button;
             break;
         }
@@ -216,10 +170,6 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     for (const auto &[label, field] : namingLabels)
         label->setBuddy(fields.at(indexOf(field)));
 
-    m_cmdCalculate = findChild<QPushButton *>(QStringLiteral("cmdCalculate"), Qt::FindDirectChildrenOnly);
-    m_cmdClear = findChild<QPushButton *>(QStringLiteral("cmdClear"), Qt::FindDirectChildrenOnly);
-    m_cmdExit = findChild<QPushButton *>(QStringLiteral("cmdExit"), Qt::FindDirectChildrenOnly);
-
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     m_announcement = new QWidget(this);
     m_announcement->setObjectName(kAnnouncementName);
@@ -228,10 +178,6 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     m_announcement->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_announcement->hide();
 #endif
-
-    connect(m_cmdCalculate, &QPushButton::clicked, this, &Form1::calculateClicked);
-    connect(m_cmdClear, &QPushButton::clicked, this, &Form1::clearClicked);
-    connect(m_cmdExit, &QPushButton::clicked, this, &Form1::exitClicked);
 
     m_boxes.front()->setFocus();
 }
@@ -242,8 +188,9 @@ void Form1::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 0, Qt::SolidLine));
-    for (const Line &l : kLines)
-        painter.drawLine(QLineF(l.x1 / kTwipsPerPixel, l.y1 / kTwipsPerPixel, l.x2 / kTwipsPerPixel, l.y2 / kTwipsPerPixel));
+    const qreal perPixel = form::kTwipsPerPixel;
+    for (const form::Line &l : form::kLines)
+        painter.drawLine(QLineF(l.x1 / perPixel, l.y1 / perPixel, l.x2 / perPixel, l.y2 / perPixel));
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
@@ -262,17 +209,38 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+std::string Form1::text(Field box) const { return m_boxes.at(indexOf(box))->text().toStdString(); }
+
+void Form1::setText(Field box, std::string_view text) { m_boxes.at(indexOf(box))->setText(fromUtf8(text)); }
+
 // The result field reads as its caption alone, labelled by "Length of Side"
 // beside it, so that flat review names it once. A label's text change is no
 // event that a screen reader speaks (Orca ignores name changes of labels,
-// and of anything without focus), so each new caption is also announced,
-// "Length of Side 4.999999"; a blank result as "blank", so that no stale
-// value is left in the user's ears.
-void Form1::setResult(const QString &caption)
+// and of anything without focus), so each new caption is also announced.
+void Form1::setResult(std::string_view caption)
 {
-    m_lblLengthOfSide->setText(caption); // tells assistive technology of the name change itself
-    const QString value = caption.trimmed().isEmpty() ? QStringLiteral("blank") : caption;
-    announce(QStringLiteral("Length of Side ") + value);
+    m_lblLengthOfSide->setText(fromUtf8(caption)); // tells assistive technology of the name change itself
+    announce(QString::fromStdString(form::resultAnnouncement(caption)));
+}
+
+void Form1::focusBox(Field box, bool selectAll)
+{
+    QLineEdit *edit = m_boxes.at(indexOf(box));
+    edit->setFocus();
+    if (selectAll)
+        edit->selectAll();
+}
+
+void Form1::focusButton(Command button) { m_buttons.at(indexOf(button))->setFocus(); }
+
+std::string Form1::decimalSeparator() const { return QLocale().decimalPoint().toStdString(); }
+
+void Form1::reportError(std::string_view message) { m_errorReport(this, fromUtf8(message)); }
+
+void Form1::quit()
+{
+    close();
+    QCoreApplication::exit(0);
 }
 
 // Qt 6.8 and later send a polite announcement, which AT-SPI passes to the
@@ -291,52 +259,4 @@ void Form1::announce(const QString &message)
     m_announcement->hide();
     m_announcement->show();
 #endif
-}
-
-void Form1::calculateClicked()
-{
-    std::array<QByteArray, kInputFields> texts;
-    for (std::size_t i = 0; i < kInputFields; ++i)
-        texts[i] = m_boxes[i]->text().toUtf8();
-    const QByteArray separator = QLocale().decimalPoint().toUtf8();
-    try {
-        setResult(QString::fromStdString(quorvand::calculateSide(view(texts[indexOf(Field::Side1)]),
-                                                                 view(texts[indexOf(Field::Side2)]),
-                                                                 view(texts[indexOf(Field::AngleA)]), view(separator))));
-        m_cmdClear->setFocus();
-    } catch (const quorvand::Overflow &fault) {
-        const bool negative = fault.negative();
-        const QString message =
-            negative ? tr("Overflow: %1 is smaller than %2, the smallest value this calculator holds.")
-                     : tr("Overflow: %1 is larger than %2, the largest value this calculator holds.");
-        const float limit = negative ? std::numeric_limits<float>::lowest() : std::numeric_limits<float>::max();
-        m_errorReport(this, message.arg(QString::fromUtf8(kFieldNames.at(indexOf(fault.field()))),
-                                        QString::fromStdString(quorvand::writeSingle(limit, view(separator)))));
-        if (QLineEdit *box = boxOf(fault.field())) {
-            box->setFocus();
-            box->selectAll();
-        } else {
-            m_cmdCalculate->setFocus();
-        }
-    }
-}
-
-QLineEdit *Form1::boxOf(Field field) const
-{
-    return indexOf(field) < m_boxes.size() ? m_boxes[indexOf(field)] : nullptr;
-}
-
-void Form1::clearClicked()
-{
-    const QString blank(QLatin1Char(' '));
-    for (QLineEdit *box : m_boxes)
-        box->setText(blank);
-    setResult(blank);
-    m_boxes.front()->setFocus();
-}
-
-void Form1::exitClicked()
-{
-    close();
-    QCoreApplication::exit(0);
 }

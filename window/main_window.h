@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form.h"
+
 #include <QWidget>
 
 #include <array>
@@ -9,22 +11,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace quorvand {
-enum class Field;
-}
-
-// The three input boxes, indexed by quorvand::Field: side 1, side 2, angle A.
-inline constexpr std::size_t kInputFields = 3;
-
 // The program's one window: three boxes for side 1, side 2 and angle A, the
-// result field, Calculate, Clear and Exit, and a labelled triangle drawing.
-// The controls are built from a fixed table; every control's objectName is
-// its name there (txtSide1, lblLengthOfSide, Label3, ...).
+// result field, Calculate, Clear and Exit, and a labelled triangle drawing,
+// built from the form's table (form.h) and run by its commands. Every
+// control's objectName is its name there (txtSide1, lblLengthOfSide,
+// Label3, ...).
 //
 // Form1 and the control names are fixed names, by which the tests, the
 // end-to-end harness and assistive technology refer to them: keep them as
 // they are, however unusual they look in Qt code.
-class Form1 : public QWidget
+class Form1 : public QWidget, private quorvand::form::View
 {
     Q_OBJECT
 
@@ -42,21 +38,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void calculateClicked();
-    void clearClicked();
-    void exitClicked();
-    // Shows caption in the result field, and announces it.
-    void setResult(const QString &caption);
+    // quorvand::form::View
+    std::string text(quorvand::Field box) const override;
+    void setText(quorvand::Field box, std::string_view text) override;
+    void setResult(std::string_view caption) override;
+    void focusBox(quorvand::Field box, bool selectAll) override;
+    void focusButton(quorvand::form::Command button) override;
+    std::string decimalSeparator() const override;
+    void reportError(std::string_view message) override;
+    void quit() override;
+
     // Tells assistive technology, once, what a screen reader should speak now.
     void announce(const QString &message);
-    // The box a field is read from; null for the result.
-    QLineEdit *boxOf(quorvand::Field field) const;
 
-    std::array<QLineEdit *, kInputFields> m_boxes{}; // txtSide1, txtSide2, txtAngleA
+    std::array<QLineEdit *, quorvand::form::kInputFields> m_boxes{}; // txtSide1, txtSide2, txtAngleA
     QLabel *m_lblLengthOfSide = nullptr;
-    QPushButton *m_cmdCalculate = nullptr;
-    QPushButton *m_cmdClear = nullptr;
-    QPushButton *m_cmdExit = nullptr;
+    std::array<QPushButton *, 3> m_buttons{}; // indexed by form::Command
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QWidget *m_announcement = nullptr;
 #endif

@@ -15,6 +15,8 @@ namespace tables {
 
 class Runner {
 public:
+    explicit Runner(std::string_view suite = "calculation") : m_suite(suite) {}
+
     void pass() { ++m_passed; }
 
     void fail(std::string_view table, std::string_view row, std::string_view detail)
@@ -40,12 +42,13 @@ public:
     // Prints the closing line and returns the exit status.
     int finish() const
     {
-        std::cout << "calculation: " << m_passed << " passed, " << m_failed << " failed, " << m_skipped
+        std::cout << m_suite << ": " << m_passed << " passed, " << m_failed << " failed, " << m_skipped
                   << " skipped\n";
         return m_failed == 0 && m_passed > 0 ? 0 : 1;
     }
 
 private:
+    std::string m_suite;
     std::size_t m_passed = 0;
     std::size_t m_failed = 0;
     std::size_t m_skipped = 0;

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# tools/windows_deps.sh PREFIX
+#
+# GMP and MPFR for 64-bit Windows: static libraries cross-built with
+# mingw-w64 from this Debian release's own source packages, installed into
+# PREFIX (include/, lib/, lib/pkgconfig/, share/licenses/). Debian ships no
+# mingw build of either. The sources come through an apt configuration of
+# this script's own, beside PREFIX, that reads the system's package sources
+# as deb-src; the system's apt configuration is left as it is. A PREFIX
+# built from the same source versions is kept as it is.
+set -euo pipefail
+
+prefix=$(realpath -m "$1")
+host=x86_64-w64-mingw32
+work="$prefix.work"
+apt_dir="$work/apt"
+
+apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+    -o "APT::Sandbox::User=root" -q)
+
+# The system's package sources, as source-package sources.
+configure_apt() {
+    rm -rf "$apt_dir"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list > "$apt_dir/sources.list"
+    else
+        : > "$apt_dir/sources.list"
+    fi
+    local f
+    for f in /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >> "$apt_dir/sources.list"
+    done
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" > "$apt_dir/sources.list.d/$(basename "$f")"
+    done
+    apt-get "${apt_options[@]}" update >/dev/null
+}
+
+# The version of the source package that apt would fetch.
+source_version() {
+    apt-cache "${apt_options[@]}" showsrc --only-source "$1" | sed -n 's/^Version: //p' | head -n1
+}
+
+configure_apt
+versions="gmp $(source_version gmp), mpfr4 $(source_version mpfr4), $($host-gcc-win32 -dumpversion)"
+if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$versions" ]; then
+    echo "GMP and MPFR for Windows: kept ($versions)"
+    exit 0
+fi
+echo "GMP and MPFR for Windows: building from $versions"
+rm -rf "$prefix" "$work/src"
+mkdir -p "$work/src" "$prefix/share/licenses"
+(cd "$work/src" && apt-get "${apt_options[@]}" source --only-source gmp mpfr4 >/dev/null 2>"$work/src/source.log") ||
+    { cat "$work/src/source.log" >&2; exit 1; }
+
+# The libraries' own flags, reproducible, with no path of this machine's.
+export CC="$host-gcc-win32" CXX="$host-g++-win32" AR="$host-ar" RANLIB="$host-ranlib" NM="$host-nm" STRIP="$host-strip"
+export CFLAGS="-O2 -ffile-prefix-map=$work/src=."
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+gmp_source=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'gmp-*')
+# Debian drops the manual (doc/) from the sources and edits only
+# configure.ac and Makefile.am for it, counting on autoreconf: the same edit
+# to the generated files.
+sed -i 's| doc/Makefile||' "$gmp_source/configure"
+sed -i 's|^\(SUBDIRS = .*\) doc$|\1|' "$gmp_source/Makefile.in"
+if grep -q '^ac_config_files=.* doc/Makefile' "$gmp_source/configure" || grep -q '^SUBDIRS = .* doc$' "$gmp_source/Makefile.in"; then
+    echo "windows_deps.sh: GMP's generated files still build doc/, which the Debian sources lack" >&2
+    exit 1
+fi
+mkdir -p "$work/src/gmp-build"
+(cd "$work/src/gmp-build" && "$gmp_source/configure" --host=$host --build="$(dpkg-architecture -qDEB_BUILD_GNU_TYPE)" \
+    --prefix="$prefix" --enable-static --disable-shared >configure.log 2>&1 &&
+    make -j"$jobs" >make.log 2>&1 && make install >install.log 2>&1) ||
+    { tail -n 40 "$work/src/gmp-build/"*.log >&2; exit 1; }
+cp "$gmp_source/COPYING.LESSERv3" "$prefix/share/licenses/GMP-COPYING.LESSERv3"
+cp "$gmp_source/COPYINGv2" "$prefix/share/licenses/GMP-COPYINGv2"
+cp "$gmp_source/COPYINGv3" "$prefix/share/licenses/GMP-COPYINGv3"
+
+mpfr_source=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'mpfr4-*')
+mkdir -p "$work/src/mpfr-build"
+# Thread-safe, as Debian builds it: the cache of constants in thread-local
+# storage, which configure cannot test when it cross-compiles.
+(cd "$work/src/mpfr-build" && "$mpfr_source/configure" --host=$host --build="$(dpkg-architecture -qDEB_BUILD_GNU_TYPE)" \
+    --prefix="$prefix" --enable-static --disable-shared --enable-thread-safe --with-gmp="$prefix" \
+    >configure.log 2>&1 && make -j"$jobs" >make.log 2>&1 && make install >install.log 2>&1) ||
+    { tail -n 40 "$work/src/mpfr-build/"*.log >&2; exit 1; }
+cp "$mpfr_source/COPYING.LESSER" "$prefix/share/licenses/MPFR-COPYING.LESSER"
+
+# What was built from what, for the read-me of whatever ships them.
+printf 'GMP %s and MPFR %s, from the Debian source packages gmp %s and mpfr4 %s\n' \
+    "$(basename "$gmp_source" | sed 's/^gmp-//')" "$(basename "$mpfr_source" | sed 's/^mpfr4-//')" \
+    "$(source_version gmp)" "$(source_version mpfr4)" > "$prefix/share/licenses/SOURCES"
+rm -rf "$prefix/share/info" "$work/src"
+echo "$versions" > "$prefix/.built"
+echo "GMP and MPFR for Windows: built into $prefix"
