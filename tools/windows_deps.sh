@@ -44,7 +44,7 @@ source_version() {
 }
 
 configure_apt
-versions="gmp $(source_version gmp), mpfr4 $(source_version mpfr4), $($host-gcc-win32 -dumpversion)"
+versions="gmp $(source_version gmp), mpfr4 $(source_version mpfr4), $($host-gcc-posix -dumpversion)"
 if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$versions" ]; then
     echo "GMP and MPFR for Windows: kept ($versions)"
     exit 0
@@ -56,7 +56,7 @@ mkdir -p "$work/src" "$prefix/share/licenses"
     { cat "$work/src/source.log" >&2; exit 1; }
 
 # The libraries' own flags, reproducible, with no path of this machine's.
-export CC="$host-gcc-win32" CXX="$host-g++-win32" AR="$host-ar" RANLIB="$host-ranlib" NM="$host-nm" STRIP="$host-strip"
+export CC="$host-gcc-posix" CXX="$host-g++-posix" AR="$host-ar" RANLIB="$host-ranlib" NM="$host-nm" STRIP="$host-strip"
 export CFLAGS="-O2 -ffile-prefix-map=$work/src=."
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0}
 jobs=$(nproc 2>/dev/null || echo 2)

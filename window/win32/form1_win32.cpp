@@ -1,0 +1,405 @@
+#include "form1_win32.h"
+
+#include <commctrl.h>
+#include <initguid.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using quorvand::Field;
+using quorvand::form::Command;
+using quorvand::form::Kind;
+namespace form = quorvand::form;
+
+constexpr wchar_t kClassName[] = L"Quorvand";
+constexpr int kFirstControlId = 1000;
+
+// UI Automation's LiveSetting property, and its value Polite, for the
+// result field: a screen reader speaks its new text when it comes, after
+// what it is saying. (From UIAutomationCoreApi.h, which mingw-w64 lacks.)
+DEFINE_GUID(kLiveSettingProperty, 0xc12bcd8e, 0x2a8e, 0x4950, 0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb);
+constexpr LONG kLivePolite = 1;
+
+// The face for every font of the form. The layout's own face, MS Sans
+// Serif, is a bitmap font on Windows that has only a few sizes and does not
+// scale with the DPI; Microsoft Sans Serif is its TrueType successor, with
+// the same widths, in every Windows.
+const wchar_t *const kFace = L"Microsoft Sans Serif";
+
+std::wstring wide(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), n);
+    return result;
+}
+
+std::string utf8(std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), n, nullptr, nullptr);
+    return result;
+}
+
+std::wstring windowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+int scaled(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440); }
+
+HFONT makeFont(double pointSize, UINT dpi, bool western)
+{
+    const int height = -static_cast<int>(std::lround(pointSize * dpi / 72.0));
+    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                       static_cast<DWORD>(western ? ANSI_CHARSET : DEFAULT_CHARSET), OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, kFace);
+}
+
+std::size_t rowOf(const form::Control &row) { return static_cast<std::size_t>(&row - form::kControls.data()); }
+
+// The order in which the controls are made, which is Windows' tab order
+// and the z-order by which assistive technology names a box or the result
+// field after the label just before it: the controls by tab place, each
+// naming label moved to just before the field it names.
+std::vector<const form::Control *> creationOrder()
+{
+    std::vector<const form::Control *> order;
+    for (const form::Control &c : form::kControls)
+        order.push_back(&c);
+    auto key = [](const form::Control *c) {
+        if (c->kind == Kind::Label && c->field) {
+            for (const form::Control &named : form::kControls) {
+                if (named.kind != Kind::Label && named.field == c->field)
+                    return 2 * named.tabPlace - 1;
+            }
+        }
+        return 2 * c->tabPlace;
+    };
+    std::stable_sort(order.begin(), order.end(), [&key](auto *a, auto *b) { return key(a) < key(b); });
+    return order;
+}
+
+void showErrorBox(HWND window, const std::wstring &message)
+{
+    MessageBoxW(window, message.c_str(), wide(form::kCaption).c_str(), MB_OK | MB_ICONERROR);
+}
+
+// The result field's live setting, through Direct Annotation. Where the
+// system has no annotation service (Wine has none), the new result is still
+// sent as a live-region change, and its name change as ever.
+void setPoliteLiveRegion(HWND result)
+{
+    IAccPropServices *services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void **>(&services))))
+        return;
+    VARIANT polite;
+    VariantInit(&polite);
+    polite.vt = VT_I4;
+    polite.lVal = kLivePolite;
+    services->SetHwndProp(result, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty, polite);
+    services->Release();
+}
+
+void clearLiveRegion(HWND result)
+{
+    IAccPropServices *services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void **>(&services))))
+        return;
+    MSAAPROPID property = kLiveSettingProperty;
+    services->ClearHwndProps(result, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
+    services->Release();
+}
+
+} // namespace
+
+int Form1::controlId(const form::Control &row) { return kFirstControlId + static_cast<int>(rowOf(row)); }
+
+Form1::Form1(HINSTANCE instance) : m_errorReport(showErrorBox)
+{
+    // Common controls 6, for the visual styles (the manifest asks for them).
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    WNDCLASSEXW windowClass{};
+    if (!GetClassInfoExW(instance, kClassName, &windowClass)) {
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = windowProcedure;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kClassName;
+        RegisterClassExW(&windowClass);
+    }
+
+    constexpr DWORD style = WS_OVERLAPPEDWINDOW;
+    constexpr DWORD exStyle = WS_EX_CONTROLPARENT;
+    m_window = CreateWindowExW(exStyle, kClassName, wide(form::kCaption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
+    if (!m_window)
+        return;
+
+    for (const form::Control *c : creationOrder()) {
+        const wchar_t *controlClass = L"STATIC";
+        DWORD controlStyle = WS_CHILD | WS_VISIBLE;
+        switch (c->kind) {
+        case Kind::PushButton:
+            controlClass = L"BUTTON";
+            controlStyle |= WS_TABSTOP | BS_PUSHBUTTON;
+            if (c->command == Command::Calculate)
+                controlStyle |= WS_GROUP;
+            break;
+        case Kind::TextBox:
+            controlClass = L"EDIT";
+            controlStyle |= WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | ES_LEFT;
+            break;
+        case Kind::Label:
+            controlStyle |= SS_LEFT | SS_NOPREFIX;
+            break;
+        case Kind::BorderedLabel:
+            controlStyle |= SS_LEFT | SS_NOPREFIX | WS_BORDER;
+            break;
+        }
+        HWND control = CreateWindowExW(c->kind == Kind::TextBox ? WS_EX_CLIENTEDGE : 0, controlClass,
+                                       wide(c->text).c_str(), controlStyle, 0, 0, 0, 0, m_window,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(*c))), instance, nullptr);
+        m_controls.at(rowOf(*c)) = control;
+        if (c->kind == Kind::TextBox) {
+            // Text of any length: the edit control's own limit is 32767.
+            SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+            m_boxes.at(form::indexOf(*c->field)) = control;
+        } else if (c->kind == Kind::BorderedLabel) {
+            m_result = control;
+        } else if (c->command) {
+            m_buttons.at(static_cast<std::size_t>(*c->command)) = control;
+        }
+    }
+
+    if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        setPoliteLiveRegion(m_result);
+        CoUninitialize();
+    }
+
+    const UINT dpi = GetDpiForWindow(m_window);
+    layOut(dpi ? dpi : USER_DEFAULT_SCREEN_DPI);
+    RECT frame{0, 0, MulDiv(form::pixels(form::kClientWidth), static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI),
+               MulDiv(form::pixels(form::kClientHeight), static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI)};
+    AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, m_dpi);
+    SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_lastFocus = m_boxes.front();
+    SetFocus(m_lastFocus);
+}
+
+Form1::~Form1()
+{
+    if (m_window) {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+            clearLiveRegion(m_result);
+            CoUninitialize();
+        }
+        DestroyWindow(m_window);
+    }
+    for (HFONT font : m_fonts) {
+        if (font)
+            DeleteObject(font);
+    }
+}
+
+HWND Form1::control(const form::Control &row) const { return m_controls.at(rowOf(row)); }
+
+void Form1::setErrorReport(ErrorReport report) { m_errorReport = report ? std::move(report) : showErrorBox; }
+
+void Form1::layOut(UINT dpi)
+{
+    m_dpi = dpi;
+    HDC screen = GetDC(nullptr);
+    for (const form::Control &c : form::kControls) {
+        HWND control = m_controls.at(rowOf(c));
+        HFONT &font = m_fonts.at(rowOf(c));
+        if (font)
+            DeleteObject(font);
+        const bool own = c.pointSize > 0;
+        font = makeFont(own ? c.pointSize : form::kDefaultPointSize, dpi, own);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        int width = scaled(c.width, dpi);
+        int height = scaled(c.height, dpi);
+        if (c.kind == Kind::Label) {
+            // Sized to its caption in its font.
+            const std::wstring caption = wide(c.text);
+            SIZE extent{};
+            HGDIOBJ old = SelectObject(screen, font);
+            GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &extent);
+            SelectObject(screen, old);
+            width = extent.cx;
+            height = extent.cy;
+        }
+        SetWindowPos(control, nullptr, scaled(c.left, dpi), scaled(c.top, dpi), width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ReleaseDC(nullptr, screen);
+    InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void Form1::paint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_window, &ps);
+    HPEN pen = CreatePen(PS_SOLID, std::max(1, static_cast<int>(m_dpi / USER_DEFAULT_SCREEN_DPI)),
+                         GetSysColor(COLOR_WINDOWTEXT));
+    HGDIOBJ old = SelectObject(dc, pen);
+    for (const form::Line &l : form::kLines) {
+        MoveToEx(dc, scaled(l.x1, m_dpi), scaled(l.y1, m_dpi), nullptr);
+        LineTo(dc, scaled(l.x2, m_dpi), scaled(l.y2, m_dpi));
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    EndPaint(m_window, &ps);
+}
+
+bool Form1::preTranslate(MSG &msg)
+{
+    if (!m_window || (msg.hwnd != m_window && !IsChild(m_window, msg.hwnd)))
+        return false;
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_RETURN) {
+        const bool held = (msg.lParam & (1 << 30)) != 0;
+        const bool modified = msg.message == WM_SYSKEYDOWN || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0;
+        if (!held && !modified) {
+            for (HWND button : m_buttons) {
+                if (button == msg.hwnd)
+                    SendMessageW(button, BM_CLICK, 0, 0);
+            }
+        }
+        return true;
+    }
+    if ((msg.message == WM_CHAR || msg.message == WM_SYSCHAR) && msg.wParam == L'\r')
+        return true;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+        return true;
+    return IsDialogMessageW(m_window, &msg) != FALSE;
+}
+
+LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *form = static_cast<Form1 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        form->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto *form = reinterpret_cast<Form1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return form ? form->handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED) {
+            for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+                if (m_buttons[i] && m_buttons[i] == reinterpret_cast<HWND>(lParam))
+                    form::press(*this, static_cast<Command>(i));
+            }
+        }
+        return 0; // IDOK and IDCANCEL from the dialog keys: no default or cancel button
+    case WM_CTLCOLORSTATIC: {
+        auto dc = reinterpret_cast<HDC>(wParam);
+        const auto control = reinterpret_cast<HWND>(lParam);
+        COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
+        for (const form::Control &c : form::kControls) {
+            if (m_controls.at(rowOf(c)) == control && c.colour >= 0)
+                colour = static_cast<COLORREF>(c.colour); // 0x00BBGGRR, as a COLORREF is
+        }
+        SetTextColor(dc, colour);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_DPICHANGED: {
+        layOut(HIWORD(wParam));
+        const auto *suggested = reinterpret_cast<const RECT *>(lParam);
+        SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // The focus leaves with the window and comes back to where it was.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(m_window, focus))
+                m_lastFocus = focus;
+        } else if (m_lastFocus && IsWindow(m_lastFocus)) {
+            SetFocus(m_lastFocus);
+            return 0;
+        }
+        break;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        m_window = nullptr;
+        m_controls.fill(nullptr);
+        m_boxes.fill(nullptr);
+        m_buttons.fill(nullptr);
+        m_result = nullptr;
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+std::string Form1::text(Field box) const { return utf8(windowText(m_boxes.at(form::indexOf(box)))); }
+
+void Form1::setText(Field box, std::string_view text)
+{
+    SetWindowTextW(m_boxes.at(form::indexOf(box)), wide(text).c_str());
+}
+
+// The new caption, and a live-region change: with the result field's
+// polite live setting, a screen reader speaks it once, after what it is
+// saying.
+void Form1::setResult(std::string_view caption)
+{
+    SetWindowTextW(m_result, wide(caption).c_str());
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, m_result, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void Form1::focusBox(Field box, bool selectAll)
+{
+    HWND edit = m_boxes.at(form::indexOf(box));
+    SetFocus(edit);
+    if (selectAll)
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+void Form1::focusButton(Command button) { SetFocus(m_buttons.at(static_cast<std::size_t>(button))); }
+
+std::string Form1::decimalSeparator() const
+{
+    wchar_t separator[LOCALE_NAME_MAX_LENGTH] = {};
+    const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, LOCALE_NAME_MAX_LENGTH);
+    return n > 1 ? utf8(std::wstring_view(separator, static_cast<std::size_t>(n - 1))) : ".";
+}
+
+void Form1::reportError(std::string_view message) { m_errorReport(m_window, wide(message)); }
+
+void Form1::quit() { DestroyWindow(m_window); }

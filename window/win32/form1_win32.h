@@ -1,0 +1,68 @@
+#pragma once
+
+#include "form.h"
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+// The program's one window on Windows: the form's table (form.h) as
+// standard controls of user32 and comctl32, run by the form's commands.
+// Each control's ID is controlId() of its row, so that tests and assistive
+// technology find it without its name.
+class Form1 final : private quorvand::form::View
+{
+public:
+    // Shows a fault to the user and returns once the user has dismissed it.
+    using ErrorReport = std::function<void(HWND window, const std::wstring &message)>;
+
+    // Creates the window, hidden, at the system's DPI for where it will
+    // appear, with the focus set to go to side 1 when it is shown.
+    explicit Form1(HINSTANCE instance);
+    ~Form1() override;
+    Form1(const Form1 &) = delete;
+    Form1 &operator=(const Form1 &) = delete;
+
+    HWND window() const { return m_window; }
+    HWND control(const quorvand::form::Control &row) const;
+    static int controlId(const quorvand::form::Control &row);
+
+    // Replaces the modal error box, for tests.
+    void setErrorReport(ErrorReport report);
+
+    // The window's keyboard rules, for the message loop: Tab and Shift+Tab
+    // walk the tab cycle, selecting a box's text; Space, or Return with no
+    // modifier and not held, presses the focused button; Return elsewhere
+    // and Escape press nothing. True when msg was handled here and is not
+    // to be dispatched.
+    bool preTranslate(MSG &msg);
+
+private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Places every control and makes the fonts for dpi.
+    void layOut(UINT dpi);
+    void paint();
+
+    // quorvand::form::View
+    std::string text(quorvand::Field box) const override;
+    void setText(quorvand::Field box, std::string_view text) override;
+    void setResult(std::string_view caption) override;
+    void focusBox(quorvand::Field box, bool selectAll) override;
+    void focusButton(quorvand::form::Command button) override;
+    std::string decimalSeparator() const override;
+    void reportError(std::string_view message) override;
+    void quit() override;
+
+    HWND m_window = nullptr;
+    std::array<HWND, quorvand::form::kControls.size()> m_controls{}; // by row of the table
+    std::array<HWND, quorvand::form::kInputFields> m_boxes{};
+    HWND m_result = nullptr;
+    std::array<HWND, 3> m_buttons{}; // by form::Command
+    std::array<HFONT, quorvand::form::kControls.size()> m_fonts{};
+    HWND m_lastFocus = nullptr; // where the focus goes back to when the window is activated
+    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+    ErrorReport m_errorReport;
+};
