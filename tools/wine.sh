@@ -3,14 +3,15 @@
 # its own with its own HOME, so that nothing of the caller's ~/.wine or
 # desktop is read or changed.
 #
-#   wine.sh create               makes the prefix (some 20 s)
+#   wine.sh create [null|x11]    makes the prefix (some 10 to 20 s), drawing with
+#                                Wine's null driver (the default) or on DISPLAY
 #   wine.sh run PROGRAM ARGS...  runs a Windows program in it, with its exit status
 #   wine.sh remove               ends the prefix's wineserver and removes it all
 #   wine.sh env                  prints the variables that point Wine at it
 #
 # The folder is QUORVAND_WINE, else quorvand-wine-UID in TMPDIR (or /tmp).
-# Windows are drawn on DISPLAY when it is set; without one, by Wine's null
-# graphics driver, which keeps windows, focus and messages in memory.
+# The null graphics driver keeps windows, focus and messages in memory,
+# with no display: what a test that drives a window by messages needs.
 set -euo pipefail
 
 root=${QUORVAND_WINE:-${TMPDIR:-/tmp}/quorvand-wine-$(id -u)}
@@ -19,6 +20,9 @@ export WINEPREFIX="$root/prefix" WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config" XDG_DATA_HOME="$root/home/.local/share" \
     XDG_CACHE_HOME="$root/home/.cache"
+# Debian's Wine keeps wineserver's socket in a folder it makes in TMPDIR,
+# and leaves it there: a TMPDIR of the prefix's own, removed with it.
+export TMPDIR="$root/tmp"
 
 wine=
 for candidate in /usr/lib/wine/wine64 wine64 wine; do
@@ -34,8 +38,8 @@ if [ -z "$wine" ] || [ -z "$wineserver" ]; then
 fi
 export WINELOADER="$wine" WINESERVER="$wineserver"
 
-# The folder in which wineserver keeps its socket, named by the prefix's
-# device and inode: in /tmp/.wine-UID, whatever TMPDIR says.
+# The folder in which an upstream Wine keeps wineserver's socket, named by
+# the prefix's device and inode: in /tmp/.wine-UID, whatever TMPDIR says.
 server_folder() {
     local dev ino
     read -r dev ino < <(stat -c '%d %i' "$WINEPREFIX")
@@ -44,13 +48,13 @@ server_folder() {
 
 case "${1:-}" in
 create)
+    driver=${2:-null}
+    case "$driver" in null | x11) ;; *) echo "wine.sh: no graphics driver '$driver' (null or x11)" >&2; exit 2 ;; esac
     rm -rf "$root"
-    mkdir -p "$WINEPREFIX" "$HOME"
+    mkdir -p "$WINEPREFIX" "$HOME" "$TMPDIR"
+    [ "$driver" = x11 ] || unset DISPLAY
     "$wine" wineboot --init >/dev/null 2>&1
-    # The null graphics driver where there is no display.
-    if [ -z "${DISPLAY:-}" ]; then
-        "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    fi
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f >/dev/null 2>&1
     "$wineserver" --wait
     [ -f "$WINEPREFIX/system.reg" ] || { echo "wine.sh: wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
     ;;
@@ -74,7 +78,7 @@ env)
         "WINELOADER=$WINELOADER" "WINESERVER=$WINESERVER"
     ;;
 *)
-    echo "usage: $0 create | run PROGRAM ARGS... | remove | env" >&2
+    echo "usage: $0 create [null|x11] | run PROGRAM ARGS... | remove | env" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # same_output.sh WHAT COMMAND... -- REFERENCE_COMMAND...: runs both commands
-# and fails unless they print the same thing; says how long each took.
+# and fails unless they print the same thing; says how long each took. A
+# Windows program's line ends (CR LF) count as the newlines they are.
 # Exits 77 (a skip) when the reference command is not there to run.
 set -uo pipefail
 what=$1
@@ -17,7 +18,7 @@ if [ $# -eq 0 ] || [ ! -x "$1" ]; then
 fi
 timed() {
     local start=${EPOCHREALTIME/./} out
-    out=$("$@") || return 1
+    out=$("$@" | tr -d '\r') || return 1
     local ms=$(( (${EPOCHREALTIME/./} - start) / 1000 ))
     printf '%s (%d ms)' "$out" "$ms"
 }

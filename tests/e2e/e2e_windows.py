@@ -1,0 +1,159 @@
+"""Quorvand for Windows end to end: the real quorvand.exe under Wine on a
+private Xvfb with openbox, driven by real X keys from xdotool, and read
+back by win32_probe, a Windows program in the same Wine that reads the
+window's controls with WM_GETTEXT and its focus with GetGUIThreadInfo.
+
+    e2e_windows.py QUORVAND_EXE WIN32_PROBE_EXE
+
+Every process it starts it ends by PID, every wait is bounded, the whole
+run too, and it leaves nothing behind."""
+import os
+import signal
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from harness import WAIT, Failure, Session  # noqa: E402
+
+LIMIT = 240  # seconds for a whole run
+CYCLE = ["txtSide1", "txtSide2", "txtAngleA", "cmdCalculate", "cmdClear", "cmdExit"]
+OVERFLOW_MESSAGE = ("Overflow: Side 1 is larger than 3.402823E+38, "
+                    "the largest value this calculator holds.")
+
+
+class Flow:
+    def __init__(self, session, wine, exe, probe):
+        self.session, self.wine, self.exe, self.probe = session, wine, exe, probe
+        self.process = None
+        self.env = {}
+
+    def expect(self, condition, what):
+        state = self.wine.wait_state(self.probe, condition, what, **self.env)
+        print("  ok:", what)
+        return state
+
+    def keys(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "40", *keys], env=self.session.env, check=True, timeout=WAIT)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "40", text], env=self.session.env, check=True, timeout=WAIT)
+
+    def start(self, **env):
+        from harness.x11 import find_window
+        self.env = env
+        self.process = self.wine.start(self.exe, **env)
+        window = find_window(self.session, self.process.pid, "Quorvand", timeout=30)
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], env=self.session.env, timeout=WAIT)
+        self.expect(lambda s: s["window"] and s["focus"] == "txtSide1", "the window is up, focus on Side 1")
+        return window
+
+    def must_end_cleanly(self, how):
+        try:
+            status = self.process.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s: the program is still running %d s later" % (how, WAIT))
+        if status != 0:
+            raise Failure("%s ended the program with status %d" % (how, status))
+        print("  ok: %s ends the program with status 0" % how)
+
+
+def texts(state, *names):
+    return [state["texts"][name] for name in names]
+
+
+def run(session, wine, exe, probe):
+    from harness.x11 import close_window
+    f = Flow(session, wine, exe, probe)
+
+    print("start")
+    f.start()
+    f.expect(lambda s: s["client"] == [446, 355], "the client area is 446x355")
+    f.expect(lambda s: texts(s, "txtSide1", "txtSide2", "txtAngleA", "lblLengthOfSide") == ["", "", "", ""],
+             "the boxes and the result are empty")
+
+    print("the keyboard road: 3, Tab, 4, Tab, 90, Tab, Space")
+    for text in ("3", "4", "90"):
+        f.type(text)
+        f.keys("Tab")
+    f.expect(lambda s: s["focus"] == "cmdCalculate", "Tab three times reaches Calculate")
+    f.keys("space")
+    f.expect(lambda s: s["texts"]["lblLengthOfSide"] == "4.999999", "the result reads 4.999999")
+    f.expect(lambda s: s["focus"] == "cmdClear", "the focus moves to Clear")
+
+    print("the tab cycle, both ways")
+    for name in CYCLE[CYCLE.index("cmdClear") + 1:] + CYCLE[:CYCLE.index("cmdClear") + 1]:
+        f.keys("Tab")
+        f.expect(lambda s, n=name: s["focus"] == n, "Tab reaches " + name)
+    for name in reversed(CYCLE[CYCLE.index("cmdClear"):] + CYCLE[:CYCLE.index("cmdClear")]):
+        f.keys("shift+Tab")
+        f.expect(lambda s, n=name: s["focus"] == n, "Shift+Tab reaches " + name)
+
+    print("Clear")
+    f.keys("Return")
+    f.expect(lambda s: texts(s, "txtSide1", "txtSide2", "txtAngleA", "lblLengthOfSide") == [" "] * 4,
+             "Return on Clear blanks the boxes and the result")
+    f.expect(lambda s: s["focus"] == "txtSide1", "the focus is back on Side 1")
+
+    print("an overflow is reported and the program goes on")
+    f.type("1e39")  # beside the blank that Clear left
+    f.keys("Tab")
+    f.type("4")
+    f.keys("Tab")
+    f.type("90")
+    f.keys("Tab", "space")
+    box = f.expect(lambda s: "dialog" in s, "an error box")
+    if box["dialog"] != {"title": "Quorvand", "text": OVERFLOW_MESSAGE}:
+        raise Failure("the error box is %r" % box["dialog"])
+    print("  ok: the box is titled Quorvand and says: " + OVERFLOW_MESSAGE)
+    f.keys("Return")
+    f.expect(lambda s: "dialog" not in s, "Return closes the box")
+    f.expect(lambda s: sorted(s["texts"]["txtSide1"]) == sorted("1e39 ")
+             and texts(s, "txtSide2", "txtAngleA") == ["4", "90"], "every text is kept as typed")
+    f.expect(lambda s: s["texts"]["lblLengthOfSide"] == " " and s["focus"] == "txtSide1",
+             "the result is unchanged, and the focus is on Side 1")
+    if f.process.poll() is not None:
+        raise Failure("the program ended after the overflow")
+
+    print("Exit")
+    f.keys("Tab", "Tab", "Tab", "Tab", "Tab")
+    f.expect(lambda s: s["focus"] == "cmdExit", "Tab reaches Exit")
+    f.keys("space")
+    f.must_end_cleanly("Exit")
+
+    print("a comma locale from LANG")
+    window = f.start(LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
+    for text in ("3", "4", "90"):
+        f.type(text)
+        f.keys("Tab")
+    f.keys("space")
+    f.expect(lambda s: s["texts"]["lblLengthOfSide"] == "4,999999", "the result reads 4,999999")
+
+    print("closing the window")
+    close_window(session, window)
+    f.must_end_cleanly("WM_DELETE_WINDOW")
+
+
+def main():
+    exe, probe = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+
+    def too_long(*_):
+        raise Failure("the run took longer than %d s" % LIMIT)
+    signal.signal(signal.SIGALRM, too_long)
+    signal.signal(signal.SIGTERM, too_long)
+    signal.alarm(LIMIT)
+    try:
+        from harness.wine import Wine
+        with Session("quorvand-e2e") as session:
+            session.xvfb()
+            session.window_manager()
+            with Wine(session) as wine:
+                run(session, wine, exe, probe)
+        print("e2e windows: passed")
+        return 0
+    except Failure as failure:
+        print("e2e windows: FAILED: %s" % failure)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
