@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# ./package.sh [--arch arm64]: builds the Debian package,
+# ./package.sh [--arch arm64 | --windows]: builds the Debian package,
 # build/package/quorvand_VERSION_ARCH.deb, the way Debian builds: installs
 # what packaging needs (dpkg-dev computes the dependencies), then builds
 # from scratch with Debian's hardening flags. With --arch arm64, the package
-# for 64-bit Arm, cross-built here against Debian's arm64 libraries.
+# for 64-bit Arm, cross-built here against Debian's arm64 libraries. With
+# --windows, build/package/quorvand-VERSION-windows-x64.zip: quorvand.exe
+# for 64-bit Windows, cross-built with mingw-w64, its licences and a read-me.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
+
+if [ "${1:-}" = --windows ]; then
+    quorvand_windows_packages
+    quorvand_require cmake pkgconf git "${QUORVAND_WINDOWS_PACKAGES[@]}"
+    zip=$(packaging/windows/build_zip.sh build/package | tail -n 1)
+    echo "$zip"
+    exit 0
+fi
 
 arch=$(dpkg --print-architecture 2>/dev/null || echo amd64)
 [ "${1:-}" = --arch ] && arch=$2

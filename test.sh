@@ -2,7 +2,8 @@
 # Builds and runs every test: release and asan builds under CTest (the
 # release build adds the end-to-end flows under a private X server), the
 # core's tables cross-built for i386, the whole program cross-built for
-# arm64 and tested under qemu-user, the benchmarks' build, the package
+# arm64 and tested under qemu-user, the whole program cross-built for
+# 64-bit Windows and tested under Wine, the benchmarks' build, the package
 # checks (amd64 and arm64), then the fuzzer for a bounded time. FUZZ_SECONDS sets the
 # fuzzing time (default 60). With QUORVAND_OTHER_RELEASE set, it then runs
 # all of it again in a minimal chroot of the other Debian release (12 or 13).
@@ -12,7 +13,8 @@ cd "$(dirname "$0")"
 
 quorvand_require_architectures "${QUORVAND_CROSS_ARCHITECTURES[@]}"
 quorvand_cross_packages
-quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_TEST_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" "${QUORVAND_E2E_PACKAGES[@]}" \
+quorvand_windows_packages
+quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_WINDOWS_PACKAGES[@]}" "${QUORVAND_TEST_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" "${QUORVAND_E2E_PACKAGES[@]}" \
     "${QUORVAND_PACKAGING_PACKAGES[@]}" "${QUORVAND_CROSS_PACKAGES[@]}" "${QUORVAND_FUZZ_PACKAGES[@]}" \
     libbenchmark-dev
 quorvand_require_locale
@@ -56,6 +58,14 @@ for preset in i386 arm64; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+
+# Windows: GMP and MPFR from this release's Debian sources (kept for
+# reruns), then the program and its tests under a private Wine.
+echo "== windows: build and test under Wine"
+tools/windows_deps.sh build/windows-deps/x86_64-w64-mingw32
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+ctest --preset windows
 
 echo "== benchmarks: build only (./bench/run.sh measures)"
 cmake --preset bench >/dev/null

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# packaging/windows/build_zip.sh OUTDIR: builds quorvand.exe from scratch
+# and writes OUTDIR/quorvand-VERSION-windows-x64.zip, holding the program,
+# the licences of Quorvand and of everything linked into it, and a short
+# read-me. Every timestamp is SOURCE_DATE_EPOCH (default: the last commit's
+# time), so that two builds of one commit give the same bytes. Prints the
+# zip's path last.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+out=$(realpath -m "$1")
+cd "$top"
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct 2>/dev/null) || {
+        echo "packaging: set SOURCE_DATE_EPOCH, or build from a git checkout" >&2
+        exit 1
+    }
+fi
+export SOURCE_DATE_EPOCH
+
+prefix=$top/build/windows-deps/x86_64-w64-mingw32
+tools/windows_deps.sh "$prefix" >&2
+rm -rf build/package-windows
+cmake --preset package-windows >/dev/null
+cmake --build --preset package-windows >&2
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-windows/CMakeCache.txt)
+
+name=quorvand-$version-windows-x64
+mkdir -p "$out"
+stage=$(mktemp -d "$out/.zip.XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+mkdir -p "$stage/$name/licenses"
+cp build/package-windows/main/win32/quorvand.exe "$stage/$name/"
+# Text for Windows' own editors: CR LF line ends.
+crlf() { sed 's/\r*$/\r/' "$1" > "$2"; }
+crlf LICENSE "$stage/$name/LICENSE.txt"
+for licence in GMP-COPYING.LESSERv3 GMP-COPYINGv2 GMP-COPYINGv3 MPFR-COPYING.LESSER; do
+    crlf "$prefix/share/licenses/$licence" "$stage/$name/licenses/$licence.txt"
+done
+sources=$(cat "$prefix/share/licenses/SOURCES")
+sed -e "s|@PROJECT_VERSION@|$version|" -e "s|@QUORVAND_WINDOWS_SOURCES@|$sources|" \
+    packaging/windows/README.txt.in > "$stage/README.txt"
+crlf "$stage/README.txt" "$stage/$name/README.txt"
+rm "$stage/README.txt"
+
+find "$stage/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+rm -f "$out/$name.zip"
+(cd "$stage" && LC_ALL=C find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -X -D -q -9 -@ "$out/$name.zip")
+echo "$out/$name.zip"
