@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every measurement: the calculation core against a naive baseline, one
 # press of Calculate in the window, and start-up and first frame (under X and
-# on Wayland) against a bare Qt window. With QUORVAND_OTHER_RELEASE set, all
+# on Wayland) against a bare Qt window, and the Windows program's start-up
+# under Wine against a bare Win32 window. With QUORVAND_OTHER_RELEASE set, all
 # of it again in a chroot of the other Debian release (12 or 13), so that the
 # figures of both stand side by side.
 set -euo pipefail
@@ -30,6 +31,15 @@ echo "== start-up under Xvfb: time to map and VmRSS 300 ms later"
 /usr/bin/python3 bench/startup/measure.py build/bench/bench/startup/startup_floor build/bench/main/quorvand 7
 echo "== first frame, under X (Xvfb) and natively on Wayland (headless Weston)"
 /usr/bin/python3 bench/startup/first_frame.py build/bench/bench/startup/startup_floor build/bench/main/quorvand 7
+
+echo "== Windows under Wine: time to map, VmRSS 300 ms later, and size on disk"
+quorvand_windows_packages
+quorvand_require "${QUORVAND_WINDOWS_PACKAGES[@]}"
+tools/windows_deps.sh build/windows-deps/x86_64-w64-mingw32
+cmake --preset bench-windows >/dev/null
+cmake --build --preset bench-windows
+/usr/bin/python3 bench/startup/measure_wine.py build/bench-windows/bench/startup_floor_win32.exe \
+    build/bench-windows/main/win32/quorvand.exe 7
 
 if [ -n "${QUORVAND_OTHER_RELEASE:-}" ]; then
     tools/other_release.sh ./bench/run.sh
