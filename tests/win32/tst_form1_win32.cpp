@@ -252,6 +252,11 @@ void keyboardRows(tables::Runner &runner)
         w.key(road.press);
         runner.check(w.result() == road.result, "keyboard", road.name, utf8(w.result()));
         runner.check(w.focus() == "cmdClear", "keyboard focus", road.name, w.focus());
+        // The look of the button that Return presses follows the focus.
+        const auto kind = [&w](const char *button) { return GetWindowLongPtrW(w[button], GWL_STYLE) & BS_TYPEMASK; };
+        runner.check(kind("cmdClear") == BS_DEFPUSHBUTTON && kind("cmdCalculate") == BS_PUSHBUTTON, "keyboard look",
+                     road.name, "Calculate " + std::to_string(kind("cmdCalculate")) + ", Clear " +
+                                    std::to_string(kind("cmdClear")));
         runner.check(textOf(w["txtSide1"]) == road.side1, "keyboard keeps text", road.name, utf8(textOf(w["txtSide1"])));
     }
 }

@@ -15,9 +15,10 @@ class Wine:
     """A Wine prefix of the session's own; use it as a context manager,
     inside the session, after session.xvfb()."""
 
-    def __init__(self, session):
+    def __init__(self, session, name="wine", dpi=None):
         self.session = session
-        self.env = {"QUORVAND_WINE": session.path("wine")}
+        self.env = {"QUORVAND_WINE": session.path(name)}
+        self.dpi = dpi
 
     def _run(self, *args, timeout=WAIT, env=None):
         return subprocess.run([WINE_SH, *args], env=dict(self.session.env, **self.env, **(env or {})),
@@ -27,6 +28,11 @@ class Wine:
         made = self._run("create", "x11", timeout=PREFIX_WAIT)
         if made.returncode != 0:
             raise Failure("no Wine prefix: " + (made.stderr.strip() or "wine.sh create failed"))
+        if self.dpi:  # the display's DPI, as Windows' display settings set it
+            done = self._run("run", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                             "REG_DWORD", "/d", str(self.dpi), "/f")
+            if done.returncode != 0:
+                raise Failure("the DPI was not set: " + done.stderr.strip())
         return self
 
     def __exit__(self, *exc):

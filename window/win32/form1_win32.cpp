@@ -24,11 +24,11 @@ constexpr int kFirstControlId = 1000;
 DEFINE_GUID(kLiveSettingProperty, 0xc12bcd8e, 0x2a8e, 0x4950, 0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb);
 constexpr LONG kLivePolite = 1;
 
-// The face for every font of the form. The layout's own face, MS Sans
-// Serif, is a bitmap font on Windows that has only a few sizes and does not
-// scale with the DPI; Microsoft Sans Serif is its TrueType successor, with
-// the same widths, in every Windows.
-const wchar_t *const kFace = L"Microsoft Sans Serif";
+// The face for every font of the form: the first stand-in, Microsoft Sans
+// Serif. The layout's own face, MS Sans Serif, is a bitmap font on Windows
+// that has only a few sizes and does not scale with the DPI; Microsoft Sans
+// Serif is its TrueType successor, with the same widths, in every Windows.
+constexpr const char *kFace = form::kFontFamilies[1];
 
 std::wstring wide(std::string_view text)
 {
@@ -64,7 +64,7 @@ HFONT makeFont(double pointSize, UINT dpi, bool western)
     const int height = -static_cast<int>(std::lround(pointSize * dpi / 72.0));
     return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        static_cast<DWORD>(western ? ANSI_CHARSET : DEFAULT_CHARSET), OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, kFace);
+                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, wide(kFace).c_str());
 }
 
 std::size_t rowOf(const form::Control &row) { return static_cast<std::size_t>(&row - form::kControls.data()); }
@@ -160,7 +160,7 @@ Form1::Form1(HINSTANCE instance) : m_errorReport(showErrorBox)
         switch (c->kind) {
         case Kind::PushButton:
             controlClass = L"BUTTON";
-            controlStyle |= WS_TABSTOP | BS_PUSHBUTTON;
+            controlStyle |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
             if (c->command == Command::Calculate)
                 controlStyle |= WS_GROUP;
             break;
@@ -309,14 +309,19 @@ LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM wParam
 LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_COMMAND:
+    case WM_COMMAND: {
+        const auto button = std::find(m_buttons.begin(), m_buttons.end(), reinterpret_cast<HWND>(lParam));
+        if (lParam == 0 || button == m_buttons.end())
+            return 0; // IDOK and IDCANCEL from the dialog keys: no default or cancel button
         if (HIWORD(wParam) == BN_CLICKED) {
-            for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-                if (m_buttons[i] && m_buttons[i] == reinterpret_cast<HWND>(lParam))
-                    form::press(*this, static_cast<Command>(i));
-            }
+            form::press(*this, static_cast<Command>(button - m_buttons.begin()));
+        } else if (HIWORD(wParam) == BN_SETFOCUS || HIWORD(wParam) == BN_KILLFOCUS) {
+            // The focused button, and it alone, looks like the one that
+            // Return presses, whoever moved the focus.
+            SendMessageW(*button, BM_SETSTYLE, HIWORD(wParam) == BN_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
         }
-        return 0; // IDOK and IDCANCEL from the dialog keys: no default or cancel button
+        return 0;
+    }
     case WM_CTLCOLORSTATIC: {
         auto dc = reinterpret_cast<HDC>(wParam);
         const auto control = reinterpret_cast<HWND>(lParam);
