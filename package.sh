@@ -5,7 +5,8 @@
 # from scratch with Debian's hardening flags. With --arch arm64, the package
 # for 64-bit Arm, cross-built here against Debian's arm64 libraries. With
 # --windows, build/package/quorvand-VERSION-windows-x64.zip: quorvand.exe
-# for 64-bit Windows, cross-built with mingw-w64, its licences and a read-me.
+# for 64-bit Windows, cross-built with mingw-w64, its licences and a read-me;
+# and beside it quorvand-VERSION-x64.msi, its installer.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
@@ -13,8 +14,7 @@ cd "$(dirname "$0")"
 if [ "${1:-}" = --windows ]; then
     quorvand_windows_packages
     quorvand_require cmake pkgconf git "${QUORVAND_WINDOWS_PACKAGES[@]}"
-    zip=$(packaging/windows/build_zip.sh build/package | tail -n 1)
-    echo "$zip"
+    packaging/windows/build_windows.sh build/package | tail -n 2
     exit 0
 fi
 

@@ -4,7 +4,8 @@
 # core's tables cross-built for i386, the whole program cross-built for
 # arm64 and tested under qemu-user, the whole program cross-built for
 # 64-bit Windows and tested under Wine, the benchmarks' build, the package
-# checks (amd64 and arm64), then the fuzzer for a bounded time. FUZZ_SECONDS sets the
+# checks (amd64, arm64, and the Windows zip and installer under Wine), then
+# the fuzzer for a bounded time. FUZZ_SECONDS sets the
 # fuzzing time (default 60). With QUORVAND_OTHER_RELEASE set, it then runs
 # all of it again in a minimal chroot of the other Debian release (12 or 13).
 set -euo pipefail
@@ -75,6 +76,8 @@ echo "== packaging"
 packaging/check.sh build/package
 echo "== packaging for arm64"
 packaging/check.sh build/package-arm64 --arch arm64
+echo "== packaging for Windows: the zip and the installer, under Wine"
+packaging/windows/check.sh build/package build/windows/tests/win32/win32_probe.exe
 
 echo "== fuzz"
 cmake --preset fuzz >/dev/null

@@ -82,11 +82,12 @@ QUORVAND_E2E_PACKAGES=(dbus-daemon dbus-x11 at-spi2-core python3-pyatspi locales
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox weston qt6-wayland)
 # Windows: mingw-w64 with posix threads (for std::thread), Wine to run what
 # it builds, icotool for the program's icon; m4 and dpkg-dev (dpkg-source)
-# to build GMP and MPFR from their Debian sources; zip for the download.
+# to build GMP and MPFR from their Debian sources; zip for the download,
+# and msitools' wixl for the installer.
 # Debian 12 splits 64-bit Wine into wine64; later releases may not.
 quorvand_windows_packages() {
     QUORVAND_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine "$(quorvand_pick wine64 wine)"
-        icoutils m4 dpkg-dev make zip)
+        icoutils m4 dpkg-dev make zip wixl msitools)
 }
 # dpkg-dev computes the package's dependencies; git gives SOURCE_DATE_EPOCH.
 QUORVAND_PACKAGING_PACKAGES=(dpkg-dev file git desktop-file-utils appstream lintian)

@@ -52,8 +52,26 @@ fi
 echo "GMP and MPFR for Windows: building from $versions"
 rm -rf "$prefix" "$work/src"
 mkdir -p "$work/src" "$prefix/share/licenses"
-(cd "$work/src" && apt-get "${apt_options[@]}" source --only-source gmp mpfr4 >/dev/null 2>"$work/src/source.log") ||
-    { cat "$work/src/source.log" >&2; exit 1; }
+# fetch PACKAGE: the source package, unpacked with Debian's changes, in
+# $work/src/PACKAGE/. Where the archive lacks its Debian part, as a mirror
+# may, the original tarball alone, which apt checks against the same index.
+fetch() {
+    local dir=$work/src/$1
+    mkdir -p "$dir"
+    if (cd "$dir" && apt-get "${apt_options[@]}" source --only-source "$1" >"$dir.log" 2>&1); then
+        echo "$1 $(source_version "$1")" >> "$work/src/fetched"
+        return
+    fi
+    echo "windows_deps.sh: the archive lacks part of the source package $1; its original tarball alone:" >&2
+    grep '^E:' "$dir.log" >&2 || true
+    rm -rf "$dir" && mkdir -p "$dir"
+    (cd "$dir" && apt-get "${apt_options[@]}" source --only-source --download-only --tar-only "$1" >"$dir.log" 2>&1 &&
+        tar -xf ./*.orig.tar.* && rm ./*.orig.tar.*) || { cat "$dir.log" >&2; exit 1; }
+    echo "$1 $(source_version "$1") (the original tarball only: its Debian changes were missing from the archive)" \
+        >> "$work/src/fetched"
+}
+fetch gmp
+fetch mpfr4
 
 # The libraries' own flags, reproducible, with no path of this machine's.
 export CC="$host-gcc-posix" CXX="$host-g++-posix" AR="$host-ar" RANLIB="$host-ranlib" NM="$host-nm" STRIP="$host-strip"
@@ -61,7 +79,7 @@ export CFLAGS="-O2 -ffile-prefix-map=$work/src=."
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-gmp_source=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'gmp-*')
+gmp_source=$(find "$work/src/gmp" -mindepth 1 -maxdepth 1 -type d)
 # Debian drops the manual (doc/) from the sources and edits only
 # configure.ac and Makefile.am for it, counting on autoreconf: the same edit
 # to the generated files.
@@ -80,7 +98,7 @@ cp "$gmp_source/COPYING.LESSERv3" "$prefix/share/licenses/GMP-COPYING.LESSERv3"
 cp "$gmp_source/COPYINGv2" "$prefix/share/licenses/GMP-COPYINGv2"
 cp "$gmp_source/COPYINGv3" "$prefix/share/licenses/GMP-COPYINGv3"
 
-mpfr_source=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'mpfr4-*')
+mpfr_source=$(find "$work/src/mpfr4" -mindepth 1 -maxdepth 1 -type d)
 mkdir -p "$work/src/mpfr-build"
 # Thread-safe, as Debian builds it: the cache of constants in thread-local
 # storage, which configure cannot test when it cross-compiles.
@@ -91,9 +109,8 @@ mkdir -p "$work/src/mpfr-build"
 cp "$mpfr_source/COPYING.LESSER" "$prefix/share/licenses/MPFR-COPYING.LESSER"
 
 # What was built from what, for the read-me of whatever ships them.
-printf 'GMP %s and MPFR %s, from the Debian source packages gmp %s and mpfr4 %s\n' \
-    "$(basename "$gmp_source" | sed 's/^gmp-//')" "$(basename "$mpfr_source" | sed 's/^mpfr4-//')" \
-    "$(source_version gmp)" "$(source_version mpfr4)" > "$prefix/share/licenses/SOURCES"
+{ printf 'GMP and MPFR, from the Debian source packages '; paste -sd';' "$work/src/fetched" | sed 's/;/ and /'; } \
+    > "$prefix/share/licenses/SOURCES"
 rm -rf "$prefix/share/info" "$work/src"
 echo "$versions" > "$prefix/.built"
 echo "GMP and MPFR for Windows: built into $prefix"

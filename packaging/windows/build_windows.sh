@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# packaging/windows/build_zip.sh OUTDIR: builds quorvand.exe from scratch
-# and writes OUTDIR/quorvand-VERSION-windows-x64.zip, holding the program,
-# the licences of Quorvand and of everything linked into it, and a short
-# read-me. Every timestamp is SOURCE_DATE_EPOCH (default: the last commit's
-# time), so that two builds of one commit give the same bytes. Prints the
-# zip's path last.
+# packaging/windows/build_windows.sh OUTDIR: builds quorvand.exe from
+# scratch and writes OUTDIR/quorvand-VERSION-windows-x64.zip, holding the
+# program, the licences of Quorvand and of everything linked into it, and a
+# short read-me, and beside it OUTDIR/quorvand-VERSION-x64.msi, the
+# installer of the same files (make_msi.sh). Every timestamp in the zip is
+# SOURCE_DATE_EPOCH (default: the last commit's time), so that two builds
+# of one commit give the same bytes. Prints the zip's path, then the MSI's.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(realpath -m "$1")
@@ -46,4 +47,9 @@ rm "$stage/README.txt"
 find "$stage/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 rm -f "$out/$name.zip"
 (cd "$stage" && LC_ALL=C find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -X -D -q -9 -@ "$out/$name.zip")
+
+cp build/package-windows/main/win32/quorvand.ico "$stage/$name/"
+msi=$out/quorvand-$version-x64.msi
+packaging/windows/make_msi.sh "$stage/$name" "$version" "$msi"
 echo "$out/$name.zip"
+echo "$msi"

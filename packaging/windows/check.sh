@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# packaging/windows/check.sh OUTDIR PROBE_EXE: builds the Windows zip and
+# installer twice (build_windows.sh) and checks them:
+#  - the zip and the exe are the same bytes both times, and so is every
+#    file the two MSIs hold (msiextract);
+#  - under Wine, in a private prefix in TMPDIR, removed afterwards: a
+#    silent install returns 0 and puts the exe, its licences, the
+#    Start-menu shortcut and the Add/Remove Programs entry (read with
+#    reg query) in place; the installed program starts and shows its
+#    window (PROBE_EXE, win32_probe, finds it); the next version installs
+#    over it in place, leaving one entry and the new exe; an older one is
+#    refused; a silent uninstall returns 0 and leaves nothing of ours.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+out=$(realpath -m "$1") probe=$(realpath "$2")
+wine_sh=$top/tools/wine.sh
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvand-msi-check.XXXXXX")
+export QUORVAND_WINE=$scratch/wine
+trap '"$wine_sh" remove; rm -rf "$scratch"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+ok() { echo "  ok: $*"; }
+
+echo "== the zip and the installer, built twice"
+built=$("$top/packaging/windows/build_windows.sh" "$out" 2>/dev/null | tail -n 2)
+zip=$(sed -n 1p <<<"$built") msi=$(sed -n 2p <<<"$built")
+mkdir "$scratch/first"
+cp "$zip" "$msi" "$scratch/first/"
+"$top/packaging/windows/build_windows.sh" "$out" >/dev/null 2>&1
+cmp -s "$zip" "$scratch/first/$(basename "$zip")" && ok "the zip is the same bytes" || fail "the zip differs between two builds"
+for m in "$msi" "$scratch/first/$(basename "$msi")"; do
+    mkdir -p "$scratch/extract/$(basename "$(dirname "$m")")"
+    (cd "$scratch/extract/$(basename "$(dirname "$m")")" && msiextract "$m" >/dev/null)
+done
+if diff -r "$scratch/extract/first" "$scratch/extract/$(basename "$out")" >/dev/null; then
+    ok "the two installers hold the same files, byte for byte"
+else
+    fail "the two installers hold different files"
+fi
+cmp -s "$msi" "$scratch/first/$(basename "$msi")" && ok "the two installers are the same bytes" ||
+    echo "  note: the two installers differ as files ($(cmp "$msi" "$scratch/first/$(basename "$msi")" | head -n 1 | sed 's/.*differ: //')): wixl writes the time of the build into the summary information"
+
+echo "== the installer under Wine"
+"$wine_sh" create
+wine() { "$wine_sh" run "$@"; }
+windows_path() { wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+product_code() { msiinfo export "$1" Property | sed -n 's/^ProductCode\t\(.*\)\r*$/\1/p' | tr -d '\r'; }
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+entry() { wine reg query "$uninstall_key\\$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+entries() { wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -c '{' || true; }
+program_files="$QUORVAND_WINE/prefix/drive_c/Program Files/Quorvand"
+# The all-users Start menu, where Windows puts a per-machine shortcut; Wine
+# puts it in the installing user's.
+shortcuts=("$QUORVAND_WINE/prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quorvand.lnk"
+    "$QUORVAND_WINE/prefix/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quorvand.lnk")
+shortcut_found() { local s; for s in "${shortcuts[@]}"; do [ -f "$s" ] && { echo "${s#"$QUORVAND_WINE/prefix/drive_c/"}"; return 0; }; done; return 1; }
+# A product code as the Installer keys it: each group reversed, and the
+# last two byte by byte.
+packed() {
+    local g=${1//[\{\}-]/} i
+    for ((i = 7; i >= 0; i--)); do printf '%s' "${g:i:1}"; done
+    for ((i = 11; i >= 8; i--)); do printf '%s' "${g:i:1}"; done
+    for ((i = 15; i >= 12; i--)); do printf '%s' "${g:i:1}"; done
+    for ((i = 16; i < 32; i += 2)); do printf '%s' "${g:i+1:1}${g:i:1}"; done
+    echo
+}
+version=$(msiinfo export "$msi" Property | sed -n 's/^ProductVersion\t\(.*\)\r*$/\1/p' | tr -d '\r')
+code=$(product_code "$msi")
+entries_before=$(entries)
+
+status=0
+wine msiexec /i "$(windows_path "$msi")" /qn || status=$?
+[ "$status" -eq 0 ] && ok "msiexec /i /qn returns 0" || fail "msiexec /i /qn returned $status"
+for file in quorvand.exe README.txt LICENSE.txt licenses/GMP-COPYING.LESSERv3.txt licenses/GMP-COPYINGv2.txt \
+    licenses/GMP-COPYINGv3.txt licenses/MPFR-COPYING.LESSER.txt; do
+    [ -f "$program_files/$file" ] || fail "no $file in Program Files\\Quorvand"
+done
+cmp -s "$program_files/quorvand.exe" "$scratch/extract/first/Quorvand/quorvand.exe" &&
+    ok "Program Files\\Quorvand holds the exe, its read-me and the licences" || fail "the installed exe is not the built one"
+where=$(shortcut_found) && ok "the Start menu has Quorvand.lnk ($where)" || fail "no Start-menu shortcut"
+[ "$(entry "$code" DisplayName)" = Quorvand ] && ok "Add/Remove Programs lists Quorvand ($code)" ||
+    fail "no uninstall entry $code"
+[ "$(entry "$code" DisplayVersion)" = "$version" ] && ok "its version is $version" || fail "its version is '$(entry "$code" DisplayVersion)'"
+[ "$(entry "$code" Publisher)" = "The Quorvand developers" ] && ok "its publisher is The Quorvand developers" ||
+    fail "its publisher is '$(entry "$code" Publisher)'"
+# Add/Remove Programs shows an installed product's icon from its ProductIcon.
+icon=$(wine reg query "HKLM\Software\Classes\Installer\Products\\$(packed "$code")" /v ProductIcon 2>/dev/null |
+    tr -d '\r' | sed -n 's/^ *ProductIcon *REG_SZ *//p')
+icon_file="$QUORVAND_WINE/prefix/drive_c/$(sed 's/^C:\\//; s/\\/\//g' <<<"$icon")"
+[ -n "$icon" ] && [ -f "$icon_file" ] && cmp -s "$icon_file" "$top/build/package-windows/main/win32/quorvand.ico" &&
+    ok "it has the program's icon ($icon)" || fail "no product icon: '$icon'"
+
+"$wine_sh" run "C:\\Program Files\\Quorvand\\quorvand.exe" &
+program=$! # wine.sh becomes the Windows process
+shown=
+for _ in $(seq 1 100); do
+    if wine "$(windows_path "$probe")" 2>/dev/null | grep -q '"window": true'; then shown=1; break; fi
+    sleep 0.1
+done
+[ -n "$shown" ] && ok "the installed program starts and shows its window" || fail "the installed program shows no window"
+kill "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+"$wine_sh" run wineboot --end-session >/dev/null 2>&1 || true
+
+# The next version: another exe, so that the upgrade's file is told apart.
+next=$(awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' <<<"$version")
+mkdir -p "$scratch/next"
+cp -r "$scratch/extract/first/Quorvand/." "$scratch/next/"
+cp "$probe" "$scratch/next/quorvand.exe"
+cp "$top/build/package-windows/main/win32/quorvand.ico" "$scratch/next/"
+"$top/packaging/windows/make_msi.sh" "$scratch/next" "$next" "$scratch/next.msi"
+next_code=$(product_code "$scratch/next.msi")
+status=0
+wine msiexec /i "$(windows_path "$scratch/next.msi")" /qn || status=$?
+[ "$status" -eq 0 ] && ok "version $next installs over $version" || fail "the upgrade to $next returned $status"
+[ "$(entries)" -eq $((entries_before + 1)) ] && [ -z "$(entry "$code" DisplayName)" ] &&
+    [ "$(entry "$next_code" DisplayVersion)" = "$next" ] && ok "in place: one entry, for $next" ||
+    fail "after the upgrade: $(entries) entries, $code '$(entry "$code" DisplayName)', $next_code '$(entry "$next_code" DisplayVersion)'"
+cmp -s "$program_files/quorvand.exe" "$probe" && ok "the exe is the new one" || fail "the upgrade left the old exe"
+
+if wine msiexec /i "$(windows_path "$msi")" /qn; then
+    fail "the older version $version installed over $next"
+else
+    [ "$(entry "$next_code" DisplayVersion)" = "$next" ] && ok "the older version $version is refused" ||
+        fail "the refused downgrade changed the entry"
+fi
+
+status=0
+wine msiexec /x "$next_code" /qn || status=$?
+[ "$status" -eq 0 ] && ok "msiexec /x /qn returns 0" || fail "msiexec /x /qn returned $status"
+[ ! -e "$program_files" ] || fail "Program Files\\Quorvand is left: $(ls -A "$program_files" | tr '\n' ' ')"
+shortcut_found >/dev/null && fail "the shortcut is left"
+[ "$(entries)" -eq "$entries_before" ] || fail "an uninstall entry is left"
+wine reg query 'HKLM\Software\Quorvand' >/dev/null 2>&1 && fail "HKLM\\Software\\Quorvand is left"
+wine reg query 'HKCU\Software\Quorvand' >/dev/null 2>&1 && fail "HKCU\\Software\\Quorvand is left"
+[ "$failed" -eq 0 ] && ok "nothing of ours is left"
+
+echo "installer: $(basename "$msi"), $(stat -c %s "$msi") bytes"
+[ "$failed" -eq 0 ] && echo "windows packaging: passed"
+exit "$failed"
