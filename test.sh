@@ -31,13 +31,7 @@ tools/leftovers.sh list /tmp > "$tmp_before"
 mkdir -m 700 "$run_tmp/runtime"
 export TMPDIR="$run_tmp" XDG_RUNTIME_DIR="$run_tmp/runtime"
 check_leftovers() {
-    local left
-    left=$(ls -A "$run_tmp/runtime"; ls -A "$run_tmp" | grep -vx runtime) || true
-    if [ -n "$left" ]; then
-        echo "== left behind in the run's temporary folder:"
-        echo "$left"
-        return 1
-    fi
+    tools/leftovers.sh run "$run_tmp" || return 1
     tools/leftovers.sh check /tmp "$tmp_before" || return 1
     echo "== nothing left behind"
 }

@@ -123,5 +123,17 @@ diff -u "$work/expected" "$work/contents"
 
 echo "-- install into a scratch DESTDIR and run${QUORVAND_EMULATOR:+ under $QUORVAND_EMULATOR}"
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
-/usr/bin/python3 "$top/tools/harness/start_and_close.py" "$work/root/usr/bin/quorvand" || fail "the installed program"
+# The metainfo with the files it names, as a software centre reads them:
+# its launchable is the installed desktop entry, and the one accepted
+# warning is the validator's alone, as above.
+tree=$(appstreamcli validate-tree --pedantic --no-net "$work/root" 2>&1) || true
+echo "$tree"
+others=$(grep -E '^ *[EWP]: ' <<<"$tree" | grep -vE "^ *W: $app_id:~: url-homepage-missing\$" || true)
+[ -z "$others" ] || fail "the installed tree: $others"
+grep -qE 'Validation was successful|Validation failed: warnings: 1(,|$)' <<<"$tree" || fail "the installed tree: $tree"
+# A launcher matches the running window to its entry by StartupWMClass.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$work/root/usr/share/applications/$app_id.desktop")
+[ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
+/usr/bin/python3 "$top/tools/harness/start_and_close.py" "$work/root/usr/bin/quorvand" "$wm_class" ||
+    fail "the installed program"
 echo "packaging: ok"

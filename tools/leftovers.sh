@@ -4,6 +4,9 @@
 #   leftovers.sh list DIR             every entry of DIR, hidden ones too, one a line
 #   leftovers.sh check DIR BEFORE     the entries of DIR that are new since the listing
 #                                     BEFORE and are the run's own; exit 1 if any
+#   leftovers.sh run DIR              what is left in a run's own temporary folder DIR:
+#                                     anything but its runtime folder, and anything in
+#                                     that (a socket, say); exit 1 if any
 #
 # The run's own are what its tools make in /tmp whatever TMPDIR says: the
 # harness's scratch folders (quorvand-*), and an X server's lock file whose
@@ -36,5 +39,12 @@ check)
         echo "$left"
         exit 1
     fi ;;
-*) echo "usage: $0 list DIR | check DIR BEFORE" >&2; exit 2 ;;
+run)
+    left=$({ list "$2" | grep -vx runtime; if [ -d "$2/runtime" ]; then list "$2/runtime" | sed 's|^|runtime/|'; fi; } || true)
+    if [ -n "$left" ]; then
+        echo "left behind in the run's temporary folder:"
+        echo "$left"
+        exit 1
+    fi ;;
+*) echo "usage: $0 list DIR | check DIR BEFORE | run DIR" >&2; exit 2 ;;
 esac

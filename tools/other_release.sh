@@ -43,6 +43,14 @@ if [ ! -e "$root/.quorvand-bootstrapped" ]; then
     quorvand_sudo touch "$root/.quorvand-bootstrapped"
 fi
 
+# The chroot must be the release asked for, and not this machine's own: a
+# run that proved one release twice would say it proved both.
+codename=$(sed -n 's/^VERSION_CODENAME=//p' "$root/etc/os-release" | tr -d '"')
+if [ "$codename" != "$other" ] || [ "$codename" = "$own" ]; then
+    echo "other release: the chroot in $root is '$codename': asked for $other, on $own" >&2
+    exit 1
+fi
+
 # A fresh clone, as CI makes one.
 quorvand_sudo rm -rf "$root/work"
 quorvand_sudo mkdir -p "$root/work"
@@ -60,7 +68,7 @@ quorvand_sudo unshare --mount --pid --fork --propagation private -- /bin/sh -euc
     mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
     mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
     exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root LANG=C.UTF-8 CI=true FUZZ_SECONDS="${FUZZ_SECONDS:-60}" \
+        HOME=/root LANG=C.UTF-8 CI=true FUZZ_SECONDS="$3" \
         /bin/bash -c "cd /work/quorvand && $2" </dev/null
-' sh "$root" "$command"
+' sh "$root" "$command" "${FUZZ_SECONDS:-60}"
 echo "== $other: passed"

@@ -20,9 +20,10 @@ export WINEPREFIX="$root/prefix" WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config" XDG_DATA_HOME="$root/home/.local/share" \
     XDG_CACHE_HOME="$root/home/.cache"
-# Debian's Wine keeps wineserver's socket in a folder it makes in TMPDIR,
-# and leaves it there: a TMPDIR of the prefix's own, removed with it.
-export TMPDIR="$root/tmp"
+# Debian's Wine 10 aborts at start when TMPDIR is set ("free(): invalid
+# pointer"); without it, wineserver's socket folder is in /tmp, and
+# 'remove' removes it.
+unset TMPDIR
 
 wine=
 for candidate in /usr/lib/wine/wine64 wine64 wine; do
@@ -38,12 +39,19 @@ if [ -z "$wine" ] || [ -z "$wineserver" ]; then
 fi
 export WINELOADER="$wine" WINESERVER="$wineserver"
 
-# The folder in which an upstream Wine keeps wineserver's socket, named by
-# the prefix's device and inode: in /tmp/.wine-UID, whatever TMPDIR says.
-server_folder() {
-    local dev ino
+# Removes the folder in which wineserver kept the prefix's socket, named by
+# the prefix's device and inode, and the folder around it where it is now
+# empty: /tmp/.wine-UID/server-DEV-INODE upstream, and in Debian's Wine 8 a
+# folder /tmp/wine-XXXXXX of its own for each wineserver it started.
+remove_server_folders() {
+    local dev ino server folder
     read -r dev ino < <(stat -c '%d %i' "$WINEPREFIX")
-    printf '/tmp/.wine-%d/server-%x-%x' "$(id -u)" "$dev" "$ino"
+    server=$(printf 'server-%x-%x' "$dev" "$ino")
+    for folder in "/tmp/.wine-$(id -u)" /tmp/wine-*; do
+        [ -d "$folder/$server" ] || continue
+        rm -rf "${folder:?}/$server"
+        rmdir "$folder" 2>/dev/null || true
+    done
 }
 
 case "${1:-}" in
@@ -51,7 +59,7 @@ create)
     driver=${2:-null}
     case "$driver" in null | x11) ;; *) echo "wine.sh: no graphics driver '$driver' (null or x11)" >&2; exit 2 ;; esac
     rm -rf "$root"
-    mkdir -p "$WINEPREFIX" "$HOME" "$TMPDIR"
+    mkdir -p "$WINEPREFIX" "$HOME"
     [ "$driver" = x11 ] || unset DISPLAY
     "$wine" wineboot --init >/dev/null 2>&1
     "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f >/dev/null 2>&1
@@ -65,11 +73,9 @@ run)
     ;;
 remove)
     if [ -d "$WINEPREFIX" ]; then
-        server=$(server_folder)
         "$wineserver" --kill 2>/dev/null || true
         "$wineserver" --wait 2>/dev/null || true
-        rm -rf "$server"
-        rmdir "$(dirname "$server")" 2>/dev/null || true
+        remove_server_folders
     fi
     rm -rf "$root"
     ;;

@@ -59,6 +59,9 @@ void pressRows(Runner &runner)
                    {"3 cm", "4", "90", "4.999999"},
                    {"1,5", "0", "0", "1"},
                    {"5 ", " ", "", "5"},
+                   // Both sides narrowed to single before any arithmetic: with
+                   // side 1 left in double, 0.1 and 0.1 at 0° give 1.862645E-09.
+                   {"0.1", "0.1", "0", "0"},
                    // The cosine in double precision: a single-precision one gives 1.258538.
                    {"6", "5", "8", "1.258537"},
                    // A full turn: s is a small difference of two large terms, and

@@ -138,6 +138,7 @@ std::vector<Row> rows()
     row("&HG", 0);
     row("&H-1", 0);
     row("-&H10", 0);
+    row("+&H10", 0);
     row("&", 0);
     row("&10", 0);
     row("&X10", 0);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # leftovers_check.sh LEFTOVERS SCRATCH: the leftover check finds a hidden
-# stale X lock and a harness folder that a run left, and nothing that
-# another program made meanwhile or that was there before.
+# stale X lock and the harness's folders that a run left, and nothing that
+# another program made meanwhile or that was there before; and in a run's
+# own temporary folder, anything but the runtime folder, and anything in it.
 set -uo pipefail
 check=$1
 dir=$2
@@ -15,7 +16,7 @@ trap 'rm -rf "$dir" "$dir.before"' EXIT
 
 "$check" check "$dir" "$dir.before" || { echo "a clean folder counts as left behind"; exit 1; }
 
-mkdir "$dir/other-program" "$dir/quorvand-e2e-abc"
+mkdir "$dir/other-program" "$dir/quorvand-e2e-abc" "$dir/quorvand-start-def"
 sh -c 'exit 0' & gone=$!; wait "$gone"
 printf '%10d\n' "$gone" > "$dir/.X99-lock" # a lock whose server is gone
 printf '%10d\n' "$$" > "$dir/.X98-lock"    # a server still running
@@ -23,6 +24,21 @@ said=$("$check" check "$dir" "$dir.before")
 status=$?
 echo "$said"
 [ "$status" -eq 1 ] || { echo "expected exit status 1"; exit 1; }
-expected=$(printf 'left behind in %s:\n.X99-lock\nquorvand-e2e-abc' "$dir")
+expected=$(printf 'left behind in %s:\n.X99-lock\nquorvand-e2e-abc\nquorvand-start-def' "$dir")
 [ "$said" = "$expected" ] || { echo "expected: $expected"; exit 1; }
 echo "leftovers: found exactly the run's own"
+
+# A run's own temporary folder: its empty runtime folder is no leftover; a
+# socket left in it is, and so is anything beside it.
+run=$dir/run
+mkdir -p "$run/runtime"
+"$check" run "$run" || { echo "a clean run folder counts as left behind"; exit 1; }
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$run/runtime/bus"
+mkdir "$run/wine-abc"
+said=$("$check" run "$run")
+status=$?
+echo "$said"
+[ "$status" -eq 1 ] || { echo "expected exit status 1 for the run folder"; exit 1; }
+expected=$(printf "left behind in the run's temporary folder:\nwine-abc\nruntime/bus")
+[ "$said" = "$expected" ] || { echo "expected: $expected"; exit 1; }
+echo "leftovers: found what the run left in its own folder"

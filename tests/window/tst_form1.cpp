@@ -127,6 +127,7 @@ void TestForm1::controls()
         QVERIFY(!control->font().italic() && !control->font().underline() && !control->font().strikeOut());
     } else {
         QCOMPARE(control->font(), w.form.font());
+        QCOMPARE(control->font().pointSizeF(), 8.25); // the size the layout was measured in
     }
     const QColor expected = colour.isValid() ? colour : w.form.palette().color(QPalette::WindowText);
     QCOMPARE(control->palette().color(QPalette::WindowText), expected);
@@ -134,6 +135,8 @@ void TestForm1::controls()
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         const bool bordered = label->objectName() == "lblLengthOfSide";
         QCOMPARE(label->frameShape(), bordered ? QFrame::Box : QFrame::NoFrame);
+        if (bordered)
+            QCOMPARE(label->frameShadow(), QFrame::Plain); // a thin line, not a shaded box
         if (!bordered)
             QCOMPARE(label->size(), label->sizeHint()); // the whole caption shows
     }
@@ -530,11 +533,16 @@ void TestForm1::accessibility()
 // each announcement (Qt 6.8 and later), or the name of each notification as
 // it is shown (before).
 static QStringList announced;
+static QStringList announcedHow; // from which object, and how politely
 static void recordAnnouncement(QAccessibleEvent *event)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (event->type() == QAccessible::Announcement)
-        announced << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+    if (event->type() == QAccessible::Announcement) {
+        auto *announcement = static_cast<QAccessibleAnnouncementEvent *>(event);
+        announced << announcement->message();
+        const bool polite = announcement->politeness() == QAccessible::AnnouncementPoliteness::Polite;
+        announcedHow << event->object()->objectName() + (polite ? " polite" : " assertive");
+    }
 #else
     if (event->type() == QAccessible::ObjectShow && event->accessibleInterface()
         && event->accessibleInterface()->role() == QAccessible::Notification)
@@ -573,6 +581,7 @@ void TestForm1::announcements()
     QAccessible::installUpdateHandler(recordAnnouncement);
     platform->setActive(true);
     announced.clear();
+    announcedHow.clear();
     const auto restore = qScopeGuard([platform] {
         platform->setActive(false);
         QAccessible::installUpdateHandler(nullptr);
@@ -592,6 +601,10 @@ void TestForm1::announcements()
     }
     QCOMPARE(shown, captions);
     QCOMPARE(announced, heard);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // From the result field, and polite: it waits for what the reader is saying.
+    QCOMPARE(announcedHow, QStringList(heard.size(), QStringLiteral("lblLengthOfSide polite")));
+#endif
 }
 
 void TestForm1::endsEventLoop_data()

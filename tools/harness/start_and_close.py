@@ -1,6 +1,7 @@
-"""start_and_close.py BINARY: starts the program (under QUORVAND_EMULATOR,
-if set) under a private Xvfb,
-waits for its window, closes it as a frame's close button does, and
+"""start_and_close.py BINARY [WM_CLASS]: starts the program (under
+QUORVAND_EMULATOR, if set) under a private Xvfb, waits for its window,
+expects its WM_CLASS class to be WM_CLASS when given (the StartupWMClass a
+launcher matches it by), closes it as a frame's close button does, and
 expects the program to end with status 0 (exit status 1 otherwise).
 Run with /usr/bin/python3 from anywhere."""
 import os
@@ -9,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from harness import WAIT, Failure, Session, program_command  # noqa: E402
-from harness.x11 import close_window, find_window  # noqa: E402
+from harness.x11 import close_window, find_window, window_class  # noqa: E402
 
 
 def main():
@@ -20,6 +21,11 @@ def main():
             program = session.start(program_command(os.path.abspath(sys.argv[1])), env={"QT_QPA_PLATFORM": "xcb"})
             window = find_window(session, program.pid, "Quorvand")
             print("window %d shown" % window)
+            if len(sys.argv) > 2:
+                wm_class = window_class(session, window)
+                if wm_class != sys.argv[2]:
+                    raise Failure("the window's class is %r, not %r" % (wm_class, sys.argv[2]))
+                print("its class is %s" % wm_class)
             close_window(session, window)
             try:
                 status = program.wait(WAIT)

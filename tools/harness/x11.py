@@ -31,6 +31,16 @@ def find_window_by_class(session, window_class, timeout=WAIT):
     return wait_for(search, "a window of class " + window_class, timeout)
 
 
+def window_class(session, window_id):
+    """The class part of a window's WM_CLASS, or None."""
+    d = _display(session)
+    try:
+        wm_class = d.create_resource_object("window", window_id).get_wm_class()
+        return wm_class[1] if wm_class else None
+    finally:
+        d.close()
+
+
 def _display(session):
     from Xlib import display
     return display.Display(session.env["DISPLAY"])

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# setup_check.sh SETUP SCRATCH: tools/setup.sh counts a package as installed
+# only for the architecture asked for: a name alone means the machine's own
+# (or all), so a package installed only for another architecture is still
+# needed. dpkg and dpkg-query are stand-ins here, reporting a machine of
+# architecture amd64 with native-ok installed, other-only installed only
+# as arm64, and foreign-ok installed as i386.
+set -uo pipefail
+setup=$(realpath "$1")
+dir=$2
+rm -rf "$dir"
+mkdir -p "$dir/bin"
+trap 'rm -rf "$dir"' EXIT
+cat > "$dir/bin/dpkg" <<'STUB'
+#!/bin/sh
+[ "$1" = --print-architecture ] && echo amd64
+STUB
+cat > "$dir/bin/dpkg-query" <<'STUB'
+#!/bin/sh
+for package; do :; done # the last argument
+case "$package" in
+native-ok) printf 'amd64 install ok installed\n' ;;
+other-only) printf 'arm64 install ok installed\n' ;;
+foreign-ok:i386) printf 'install ok installed\n' ;;
+foreign-ok) printf 'i386 install ok installed\n' ;;
+*) exit 1 ;;
+esac
+STUB
+chmod +x "$dir/bin/dpkg" "$dir/bin/dpkg-query"
+
+said=$(PATH="$dir/bin:$PATH" QUORVAND_NO_APT=1 bash -c '. "$1"; quorvand_require native-ok other-only foreign-ok:i386 foreign-ok absent' \
+    sh "$setup" 2>&1)
+echo "$said"
+expected="Not installing (no apt, or QUORVAND_NO_APT is set); needed: these Debian packages: other-only foreign-ok absent"
+[ "$said" = "$expected" ] || { echo "expected: $expected"; exit 1; }
+echo "setup: a package counts as installed only for the architecture asked for"
