@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,34 +33,65 @@ bool isSet(const char *variable)
     return value && *value;
 }
 
-// Whether Qt's own choice of platform can find a display: a Wayland or an X
-// one, or a platform chosen by name that needs neither (offscreen, eglfs,
-// vnc, ...). Without one, Qt would abort with advice to reinstall.
-bool displayAvailable(int argc, char *argv[])
+bool xDisplay() { return isSet("DISPLAY"); }
+
+// A Wayland client with no WAYLAND_DISPLAY connects to wayland-0.
+bool waylandDisplay()
+{
+    if (isSet("WAYLAND_DISPLAY"))
+        return true;
+    std::error_code error;
+    return isSet("XDG_RUNTIME_DIR") &&
+           std::filesystem::exists(std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "wayland-0", error);
+}
+
+// The platform Qt will load: -platform or --platform, as Qt reads its
+// arguments, else QT_QPA_PLATFORM; empty when Qt is to choose.
+std::string_view platformAsked(int argc, char *argv[])
 {
     std::string_view platform = isSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "--platform")
             platform = argv[i + 1];
     }
-    if (!platform.empty() && !platform.starts_with("xcb") && !platform.starts_with("wayland"))
-        return true;
-    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"))
-        return true;
-    // A Wayland client with no WAYLAND_DISPLAY connects to wayland-0.
-    std::error_code error;
-    return isSet("XDG_RUNTIME_DIR") &&
-           std::filesystem::exists(std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "wayland-0", error);
+    return platform;
+}
+
+// Whether the platform finds its display: xcb needs an X display, wayland
+// (and its variants) a Wayland one, a list such as "wayland;xcb" any of
+// its entries, and Qt's own choice either. A platform that needs neither
+// (offscreen, eglfs, vnc, ...) always does. Without one, Qt would abort
+// with advice to reinstall.
+bool displayAvailable(std::string_view platform)
+{
+    if (platform.empty())
+        return xDisplay() || waylandDisplay();
+    while (!platform.empty()) {
+        const std::size_t end = std::min(platform.find(';'), platform.size());
+        const std::string_view entry = platform.substr(0, end);
+        const std::string_view name = entry.substr(0, entry.find(':')); // "xcb:option" names xcb
+        if (name == "xcb" ? xDisplay() : name.starts_with("wayland") ? waylandDisplay() : !name.empty())
+            return true;
+        platform.remove_prefix(std::min(end + 1, platform.size()));
+    }
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (!displayAvailable(argc, argv)) {
-        std::fputs("quorvand: Quorvand needs a graphical session (Wayland or X) and found none: "
-                   "neither WAYLAND_DISPLAY nor DISPLAY is set.\n",
-                   stderr);
+    const std::string_view platform = platformAsked(argc, argv);
+    if (!displayAvailable(platform)) {
+        if (platform.empty())
+            std::fputs("quorvand: Quorvand needs a graphical session (Wayland or X) and found none: "
+                       "neither WAYLAND_DISPLAY nor DISPLAY is set.\n",
+                       stderr);
+        else
+            std::fprintf(stderr,
+                         "quorvand: Quorvand needs a graphical session (Wayland or X) and found none for the "
+                         "platform %.*s.\n",
+                         static_cast<int>(platform.size()), platform.data());
         return 1;
     }
     QApplication app(argc, argv);
