@@ -50,10 +50,12 @@ class MapWatcher:
         return None
 
 
-def launch(session, binary, watcher):
+def launch(session, binary, watcher, start=None):
+    """(ms to map, MB VmRSS 300 ms later) of one launch of binary, started
+    by start(binary) (default: under X, as a process of the session)."""
     watcher.drain()
     started = time.monotonic()
-    process = session.start([binary], env={"QT_QPA_PLATFORM": "xcb"})
+    process = start(binary) if start else session.start([binary], env={"QT_QPA_PLATFORM": "xcb"})
     try:
         mapped = watcher.wait_map(started + WAIT)
         if mapped is None:
@@ -82,6 +84,11 @@ def main():
         for _ in range(runs):
             for binary in (floor, quorvand):
                 results[binary].append(launch(session, binary, watcher))
+    report(floor, quorvand, results, runs)
+
+
+def report(floor, quorvand, results, runs, sizes=False):
+    """Prints the medians of each, and their ratio."""
     medians = {}
     for label, binary in (("floor", floor), ("quorvand", quorvand)):
         times = [t for t, _ in results[binary]]
@@ -89,9 +96,10 @@ def main():
         medians[label] = (statistics.median(times), statistics.median(rss))
         print(summary(label, times, "ms to map"))
         print(summary("", rss, "MB VmRSS"))
+        if sizes:
+            print("%-9s %8d bytes on disk" % ("", os.path.getsize(binary)))
     print("ratio     %.2fx time to map, %.2fx resident memory (quorvand / floor, medians of %d)" % (
         medians["quorvand"][0] / medians["floor"][0], medians["quorvand"][1] / medians["floor"][1], runs))
-
 
 if __name__ == "__main__":
     main()

@@ -13,11 +13,10 @@ Every process it starts it ends by PID, every wait is bounded, the whole
 run too, and it leaves nothing behind."""
 import os
 import re
-import signal
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from harness import Failure, Session  # noqa: E402
+from harness import Failure, Session, run_within  # noqa: E402
 
 LIMIT = 240  # seconds for a whole run
 OVERFLOW_MESSAGE = ("Overflow: Side 1 is larger than 3.402823E+38, "
@@ -303,12 +302,7 @@ def wayland_keyboard_flow(session, binary):
 def main():
     suite, binary = sys.argv[1], os.path.abspath(sys.argv[2])
 
-    def too_long(*_):
-        raise Failure("the run took longer than %d s" % LIMIT)
-    signal.signal(signal.SIGALRM, too_long)
-    signal.signal(signal.SIGTERM, too_long)
-    signal.alarm(LIMIT)
-    try:
+    def run():
         with Session("quorvand-e2e") as session:
             session.dbus()
             if suite != "wayland":
@@ -320,12 +314,7 @@ def main():
             flows = {"x11": x11_flows, "orca": orca_flow, "wayland": wayland_flow,
                      "wayland-keyboard": wayland_keyboard_flow}
             flows[suite](session, binary)
-        print("e2e %s: passed" % suite)
-        return 0
-    except Failure as failure:
-        print("e2e %s: FAILED: %s" % (suite, failure))
-        return 1
-
+    return run_within(LIMIT, "e2e " + suite, run)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -8,12 +8,11 @@ window's controls with WM_GETTEXT and its focus with GetGUIThreadInfo.
 Every process it starts it ends by PID, every wait is bounded, the whole
 run too, and it leaves nothing behind."""
 import os
-import signal
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from harness import WAIT, Failure, Session  # noqa: E402
+from harness import WAIT, Failure, Session, run_within  # noqa: E402
 
 LIMIT = 240  # seconds for a whole run
 CYCLE = ["txtSide1", "txtSide2", "txtAngleA", "cmdCalculate", "cmdClear", "cmdExit"]
@@ -136,24 +135,14 @@ def run(session, wine, exe, probe):
 def main():
     exe, probe = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 
-    def too_long(*_):
-        raise Failure("the run took longer than %d s" % LIMIT)
-    signal.signal(signal.SIGALRM, too_long)
-    signal.signal(signal.SIGTERM, too_long)
-    signal.alarm(LIMIT)
-    try:
+    def flows():
         from harness.wine import Wine
         with Session("quorvand-e2e") as session:
             session.xvfb()
             session.window_manager()
             with Wine(session) as wine:
                 run(session, wine, exe, probe)
-        print("e2e windows: passed")
-        return 0
-    except Failure as failure:
-        print("e2e windows: FAILED: %s" % failure)
-        return 1
-
+    return run_within(LIMIT, "e2e windows", flows)
 
 if __name__ == "__main__":
     sys.exit(main())

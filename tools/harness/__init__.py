@@ -71,6 +71,26 @@ def wait_for(condition, what, timeout=WAIT, tolerate=(), pump=None):
         time.sleep(0.05)
 
 
+def run_within(limit, name, body):
+    """Runs body() as one test run: a Failure, or more than limit seconds
+    (or SIGTERM), fails it. Prints '<name>: passed' or '<name>: FAILED: why'
+    and returns the exit status, 0 or 1."""
+    def too_long(*_):
+        raise Failure("the run took longer than %d s" % limit)
+    signal.signal(signal.SIGALRM, too_long)
+    signal.signal(signal.SIGTERM, too_long)
+    signal.alarm(limit)
+    try:
+        body()
+        print("%s: passed" % name)
+        return 0
+    except Failure as failure:
+        print("%s: FAILED: %s" % (name, failure))
+        return 1
+    finally:
+        signal.alarm(0)
+
+
 def read_line_from(fd, what, timeout=WAIT):
     """Reads one line that a child writes to the pipe fd, within timeout."""
     received = b""
