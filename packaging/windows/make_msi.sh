@@ -3,7 +3,8 @@
 # quorvand.wxs, made by wixl from FOLDER, which holds quorvand.exe,
 # quorvand.ico, README.txt, LICENSE.txt and licenses/. The product code
 # follows from the version, and the package code from the version and the
-# bytes of every file, so that the same files give the same codes.
+# bytes of every file, so that the same files give the same codes (wixl
+# draws a package code of its own, which msibuild then replaces).
 set -euo pipefail
 folder=$(realpath "$1") version=$2 out=$(realpath -m "$3")
 wxs=$(realpath "$(dirname "$0")/quorvand.wxs")
@@ -11,6 +12,7 @@ upgrade=$(sed -n 's/.*UpgradeCode="\([^"]*\)".*/\1/p' "$wxs")
 contents=$(cd "$folder" && LC_ALL=C find . -type f | LC_ALL=C sort | xargs -d '\n' sha256sum | sha256sum | cut -d' ' -f1)
 code() { python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' "$upgrade" "$1"; }
 (cd "$folder" && wixl --arch x64 -D "Version=$version" -D "ProductCode=$(code "product $version")" \
-    -D "PackageCode=$(code "package $version $contents")" -D Exe=quorvand.exe -o "$out" "$wxs" 2>&1 |
-    grep -v '^$' >&2 || true)
+    -D Exe=quorvand.exe -o "$out" "$wxs" 2>&1 | grep -v '^$' >&2 || true)
 [ -s "$out" ] || { echo "make_msi.sh: wixl made no $out" >&2; exit 1; }
+msibuild "$out" -s "Quorvand $version installer" "The Quorvand developers" "x64;1033" \
+    "{$(code "package $version $contents")}"
