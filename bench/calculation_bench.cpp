@@ -20,7 +20,7 @@ constexpr std::array<Press, 4> presses{{{"3", "4", "90"}, {"2.5", "2.5", "90"}, 
 constexpr std::array<const char *, 4> texts{"3", "2.5", "12345678", "0.00001"};
 constexpr std::array<float, 4> values{4.999999f, 3.535533f, 12345678.0f, 1e-5f};
 
-std::string naivePress(const char *side1, const char *side2, const char *angleA)
+std::string baselineCaption(const char *side1, const char *side2, const char *angleA)
 {
     const double a = static_cast<float>(std::strtod(side1, nullptr));
     const double b = static_cast<float>(std::strtod(side2, nullptr));
@@ -51,7 +51,7 @@ void cycle(benchmark::State &state, const Inputs &inputs, Work work)
 }
 
 std::string corePress(const Press &p) { return quorvand::calculateSide(p.side1, p.side2, p.angleA); }
-std::string baselinePress(const Press &p) { return naivePress(p.side1, p.side2, p.angleA); }
+std::string baselinePress(const Press &p) { return baselineCaption(p.side1, p.side2, p.angleA); }
 
 void press(benchmark::State &state) { cycle(state, presses, corePress); }
 void naivePress(benchmark::State &state) { cycle(state, presses, baselinePress); }

@@ -12,15 +12,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Failure, Session  # noqa: E402
 
 
-ROADS = [("3", "4", "90", "4.999999", ""), ("12345678", "0", "90", "1.234568E+07", "widest-")]
+PRESSES = [("3", "4", "90", "4.999999", ""), ("12345678", "0", "90", "1.234568E+07", "widest-")]
 
 
 def x11_pictures(session, binary, directory):
-    from harness.quorvand import Program, key, type_road, wait_on_tree
+    from harness.quorvand import Program, key, type_fields, wait_on_tree
     from harness.x11 import screenshot
-    for (side1, side2, angle, caption, name), scale in [(road, scale) for road in ROADS for scale in "12"]:
+    for (side1, side2, angle, caption, name), scale in [(press, scale) for press in PRESSES for scale in "12"]:
         p = Program(session, binary, QT_SCALE_FACTOR=scale)
-        type_road(session, side1, side2, angle)
+        type_fields(session, side1, side2, angle)
         key(session, "space")
         wait_on_tree(lambda: p.caption() == caption, "the result " + caption)
         key(session, "Tab")  # and back, so that the last frame has surely reached the server

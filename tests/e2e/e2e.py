@@ -49,11 +49,11 @@ def error_box(p):
     return alert
 
 
-def the_keyboard_road(session, p, announcements):
-    from harness.quorvand import key, type_road
-    print("the keyboard road: 3, Tab, 4, Tab, 90, Tab, Space")
+def typing_then_calculate(session, p, announcements):
+    from harness.quorvand import key, type_fields
+    print("typing 3, Tab, 4, Tab, 90, Tab, Space")
     expect(lambda: p.focused_is(p.side1), "focus starts on the Side 1 box")
-    type_road(session, "3", "4", "90")
+    type_fields(session, "3", "4", "90")
     expect(lambda: p.focused_is(p.calculate), "Tab three times reaches Calculate")
     announcements.clear()
     key(session, "space")
@@ -94,11 +94,11 @@ def overflow_is_reported_and_the_program_goes_on(session, p):
 
 
 def comma_locale(session, binary):
-    from harness.quorvand import Program, key, type_road
+    from harness.quorvand import Program, key, type_fields
     print("a comma locale from LANG")
     p = Program(session, binary, LANG="de_DE.UTF-8")
     expect(lambda: p.focused_is(p.side1), "focus starts on the Side 1 box", p)
-    type_road(session, "3", "4", "90")
+    type_fields(session, "3", "4", "90")
     key(session, "space")
     expect(lambda: p.caption() == "4,999999", "the result reads 4,999999", p)
     session.stop(p.process)
@@ -122,7 +122,7 @@ def x11_flows(session, binary):
     announcements = Announcements()
     p = Program(session, binary)
     expect(lambda: size(session, p.window) == (446, 355), "the X server has a 446x355 window")
-    the_keyboard_road(session, p, announcements)
+    typing_then_calculate(session, p, announcements)
     clear_and_return(session, p, announcements)
     overflow_is_reported_and_the_program_goes_on(session, p)
     comma_locale(session, binary)  # its window lies over the first one's until it ends
@@ -144,7 +144,7 @@ def heard_once(said, words, what):
 
 
 def orca_flow(session, binary):
-    from harness.quorvand import Program, key, type_road, type_text
+    from harness.quorvand import Program, key, type_fields, type_text
     from harness.screen_reader import ScreenReader
     reader = ScreenReader(session)
     reader.wait_for_speech(r"^Screen reader on", "Orca to start", timeout=30)
@@ -153,7 +153,7 @@ def orca_flow(session, binary):
     print("  ok: the window and its first box are announced")
 
     print("Orca: 3, Tab, 4, Tab, 90, Tab, Space")
-    type_road(session, "3", "4", "90")
+    type_fields(session, "3", "4", "90")
     reader.wait_for_speech(r"^Calculate\b", "Calculate announced")
     key(session, "space")
     said = reader.wait_for_speech_all([r"Length of Side 4\.999999", r"^Clear\b"], "the result and the focus on Clear")
@@ -223,7 +223,7 @@ def wayland_flow(session, binary):
         raise Failure("Weston has a %dx%d window, not the 446x355 client with Qt's title bar" % (width, height))
     print("  ok: Weston has a %dx%d window: the client and Qt's title bar" % (width, height))
 
-    print("the road 3, 4, 90 through the accessibility interfaces")
+    print("3, 4 and 90 through the accessibility interfaces")
     p.fill("3", "4", "90")
     expect(lambda: p.texts() == ["3", "4", "90"], "the boxes hold 3, 4, 90")
     p.press(p.calculate)
@@ -265,7 +265,7 @@ def title_bar_close_button(session, weston):
 
 
 def wayland_keyboard_flow(session, binary):
-    from harness.quorvand import Program, key, type_road, wait_on_tree, xdotool
+    from harness.quorvand import Program, key, type_fields, wait_on_tree, xdotool
     from harness.weston import Weston
     weston = Weston(session, "x11", width=800, height=600)
     window = str(weston.x11_window)
@@ -273,9 +273,9 @@ def wayland_keyboard_flow(session, binary):
     xdotool(session, "mousemove", "--window", window, "5", "5")  # the pointer enters Weston's window
     p = Program(session, binary, wayland=weston)
 
-    print("the keyboard road on Wayland, through Weston's keyboard")
+    print("typing on Wayland, through Weston's keyboard")
     expect(lambda: p.focused_is(p.side1), "focus starts on the Side 1 box")
-    type_road(session, "3", "4", "90")
+    type_fields(session, "3", "4", "90")
     expect(lambda: p.focused_is(p.calculate), "Tab three times reaches Calculate")
     key(session, "space")
     expect(lambda: p.caption() == "4.999999", "Space on Calculate: the result reads 4.999999")

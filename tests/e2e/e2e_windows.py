@@ -70,7 +70,7 @@ def run(session, wine, exe, probe):
     f.expect(lambda s: texts(s, "txtSide1", "txtSide2", "txtAngleA", "lblLengthOfSide") == ["", "", "", ""],
              "the boxes and the result are empty")
 
-    print("the keyboard road: 3, Tab, 4, Tab, 90, Tab, Space")
+    print("typing 3, Tab, 4, Tab, 90, Tab, Space")
     for text in ("3", "4", "90"):
         f.type(text)
         f.keys("Tab")

@@ -223,7 +223,7 @@ void tabRows(tables::Runner &runner)
                  std::to_string(start) + "-" + std::to_string(end));
 }
 
-struct Road {
+struct Typing {
     const char *name;
     const wchar_t *side1, *side2, *angleA;
     WPARAM press;
@@ -233,7 +233,7 @@ struct Road {
 // Typing and tabbing as a user does, then Calculate by the keyboard.
 void keyboardRows(tables::Runner &runner)
 {
-    const std::vector<Road> roads = {
+    const std::vector<Typing> typings = {
         {"3 4 90 space", L"3", L"4", L"90", VK_SPACE, L"4.999999"},
         {"3 4 90 return", L"3", L"4", L"90", VK_RETURN, L"4.999999"},
         {"3 cm 4 90 space", L"3 cm", L"4", L"90", VK_SPACE, L"4.999999"},
@@ -241,23 +241,23 @@ void keyboardRows(tables::Runner &runner)
         {"euro sign after 3", L"3 \u20ac", L"4", L"90", VK_SPACE, L"4.999999"},
         {"lone surrogate", L"\xd800", L"4", L"0", VK_SPACE, L"4"},
     };
-    for (const Road &road : roads) {
+    for (const Typing &typing : typings) {
         Window w;
-        w.type(road.side1);
+        w.type(typing.side1);
         w.key(VK_TAB);
-        w.type(road.side2);
+        w.type(typing.side2);
         w.key(VK_TAB);
-        w.type(road.angleA);
+        w.type(typing.angleA);
         w.key(VK_TAB);
-        w.key(road.press);
-        runner.check(w.result() == road.result, "keyboard", road.name, utf8(w.result()));
-        runner.check(w.focus() == "cmdClear", "keyboard focus", road.name, w.focus());
+        w.key(typing.press);
+        runner.check(w.result() == typing.result, "keyboard", typing.name, utf8(w.result()));
+        runner.check(w.focus() == "cmdClear", "keyboard focus", typing.name, w.focus());
         // The look of the button that Return presses follows the focus.
         const auto kind = [&w](const char *button) { return GetWindowLongPtrW(w[button], GWL_STYLE) & BS_TYPEMASK; };
         runner.check(kind("cmdClear") == BS_DEFPUSHBUTTON && kind("cmdCalculate") == BS_PUSHBUTTON, "keyboard look",
-                     road.name, "Calculate " + std::to_string(kind("cmdCalculate")) + ", Clear " +
+                     typing.name, "Calculate " + std::to_string(kind("cmdCalculate")) + ", Clear " +
                                     std::to_string(kind("cmdClear")));
-        runner.check(textOf(w["txtSide1"]) == road.side1, "keyboard keeps text", road.name, utf8(textOf(w["txtSide1"])));
+        runner.check(textOf(w["txtSide1"]) == typing.side1, "keyboard keeps text", typing.name, utf8(textOf(w["txtSide1"])));
     }
 }
 

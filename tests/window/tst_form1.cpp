@@ -55,8 +55,8 @@ private slots:
     void windowSize();
     void triangleDrawing();
     void noOverlaps();
-    void keyboardRoad_data();
-    void keyboardRoad();
+    void keyboardPress_data();
+    void keyboardPress();
     void focusCycle();
     void keysThatPressNothing_data();
     void keysThatPressNothing();
@@ -230,7 +230,7 @@ void TestForm1::noOverlaps()
     }
 }
 
-void TestForm1::keyboardRoad_data()
+void TestForm1::keyboardPress_data()
 {
     QTest::addColumn<QString>("side1");
     QTest::addColumn<QString>("side2");
@@ -245,7 +245,7 @@ void TestForm1::keyboardRoad_data()
     QTest::newRow("empty space") << "" << "" << "" << int(Qt::Key_Space) << "0";
 }
 
-void TestForm1::keyboardRoad()
+void TestForm1::keyboardPress()
 {
     QFETCH(QString, side1);
     QFETCH(QString, side2);

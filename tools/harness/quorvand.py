@@ -78,7 +78,7 @@ def key(session, *keys):
     xdotool(session, "key", "--delay", "30", *keys)
 
 
-def type_road(session, side1, side2, angle):
+def type_fields(session, side1, side2, angle):
     """Types the three texts as a person does: each followed by Tab, so
     that the focus ends on Calculate."""
     for text in (side1, side2, angle):
