@@ -57,7 +57,7 @@ done
 # Windows: GMP and MPFR from this release's Debian sources (kept for
 # reruns), then the program and its tests under a private Wine.
 echo "== windows: build and test under Wine"
-tools/windows_deps.sh build/windows-deps/x86_64-w64-mingw32
+tools/windows_deps.sh
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows

@@ -35,7 +35,7 @@ echo "== first frame, under X (Xvfb) and natively on Wayland (headless Weston)"
 echo "== Windows under Wine: time to map, VmRSS 300 ms later, and size on disk"
 quorvand_windows_packages
 quorvand_require "${QUORVAND_WINDOWS_PACKAGES[@]}"
-tools/windows_deps.sh build/windows-deps/x86_64-w64-mingw32
+tools/windows_deps.sh
 cmake --preset bench-windows >/dev/null
 cmake --build --preset bench-windows
 /usr/bin/python3 bench/startup/measure_wine.py build/bench-windows/bench/startup_floor_win32.exe \

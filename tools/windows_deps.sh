@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tools/windows_deps.sh PREFIX
+# tools/windows_deps.sh [PREFIX]
 #
 # GMP and MPFR for 64-bit Windows: static libraries cross-built with
 # mingw-w64 from this Debian release's own source packages, installed into
@@ -10,7 +10,8 @@
 # built from the same source versions is kept as it is.
 set -euo pipefail
 
-prefix=$(realpath -m "$1")
+# The default is where the windows presets look (QUORVAND_WINDOWS_PREFIX).
+prefix=$(realpath -m "${1:-$(dirname "$0")/../build/windows-deps/x86_64-w64-mingw32}")
 host=x86_64-w64-mingw32
 work="$prefix.work"
 apt_dir="$work/apt"

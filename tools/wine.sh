@@ -9,12 +9,17 @@
 #   wine.sh remove               ends the prefix's wineserver and removes it all
 #   wine.sh env                  prints the variables that point Wine at it
 #
-# The folder is QUORVAND_WINE, else quorvand-wine-UID in TMPDIR (or /tmp).
-# The null graphics driver keeps windows, focus and messages in memory,
-# with no display: what a test that drives a window by messages needs.
+# The folder is QUORVAND_WINE, else QUORVAND_WINE_NAME (default
+# quorvand-wine-UID) in TMPDIR (or /tmp). The programs see the locale
+# QUORVAND_WINE_LOCALE (default C.UTF-8), never the caller's: Wine takes the
+# user's regional format from it. The null graphics driver keeps windows,
+# focus and messages in memory, with no display: what a test that drives a
+# window by messages needs.
 set -euo pipefail
 
-root=${QUORVAND_WINE:-${TMPDIR:-/tmp}/quorvand-wine-$(id -u)}
+root=${QUORVAND_WINE:-${TMPDIR:-/tmp}/${QUORVAND_WINE_NAME:-quorvand-wine-$(id -u)}}
+while read -r variable; do unset "$variable"; done < <(compgen -e | grep -E '^(LC_[A-Z_]+|LANGUAGE)$' || true)
+export LANG=${QUORVAND_WINE_LOCALE:-C.UTF-8}
 export WINEPREFIX="$root/prefix" WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko download prompts, and no menu entries for the desktop.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

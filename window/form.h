@@ -29,6 +29,8 @@ constexpr std::size_t indexOf(Field field) { return static_cast<std::size_t>(fie
 
 enum class Kind { PushButton, TextBox, Label, BorderedLabel };
 enum class Command { Calculate, Clear, Exit };
+inline constexpr std::size_t kCommands = 3;
+constexpr std::size_t indexOf(Command command) { return static_cast<std::size_t>(command); }
 
 struct Control {
     Kind kind;

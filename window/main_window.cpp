@@ -29,10 +29,6 @@ using quorvand::form::Kind;
 using quorvand::form::indexOf;
 namespace form = quorvand::form;
 
-std::size_t indexOf(Command command) { return static_cast<std::size_t>(command); }
-
-int pixels(int twips) { return form::pixels(twips); }
-
 // The form's font at pointSize: its first family, then the stand-ins.
 QFont layoutFont(qreal pointSize)
 {
@@ -97,7 +93,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(form::kCaption));
     setFont(layoutFont(form::kDefaultPointSize));
-    resize(pixels(form::kClientWidth), pixels(form::kClientHeight));
+    resize(form::pixels(form::kClientWidth), form::pixels(form::kClientHeight));
 
     std::map<int, QWidget *> tabOrder;
     std::array<QWidget *, form::kInputFields + 1> fields{}; // each field's box, and the result field
@@ -150,10 +146,10 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             widget->setPalette(palette);
         }
         if (c.kind == Kind::Label) {
-            widget->move(pixels(c.left), pixels(c.top));
+            widget->move(form::pixels(c.left), form::pixels(c.top));
             widget->adjustSize();
         } else {
-            widget->setGeometry(pixels(c.left), pixels(c.top), pixels(c.width), pixels(c.height));
+            widget->setGeometry(form::pixels(c.left), form::pixels(c.top), form::pixels(c.width), form::pixels(c.height));
         }
         if (widget->focusPolicy() != Qt::NoFocus)
             tabOrder[c.tabPlace] = widget;

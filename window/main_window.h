@@ -53,7 +53,7 @@ private:
 
     std::array<QLineEdit *, quorvand::form::kInputFields> m_boxes{}; // txtSide1, txtSide2, txtAngleA
     QLabel *m_lblLengthOfSide = nullptr;
-    std::array<QPushButton *, 3> m_buttons{}; // indexed by form::Command
+    std::array<QPushButton *, quorvand::form::kCommands> m_buttons{}; // indexed by form::Command
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QWidget *m_announcement = nullptr;
 #endif

@@ -19,12 +19,13 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
-prefix=$top/build/windows-deps/x86_64-w64-mingw32
-tools/windows_deps.sh "$prefix" >&2
+tools/windows_deps.sh >&2
 rm -rf build/package-windows
 cmake --preset package-windows >/dev/null
 cmake --build --preset package-windows >&2
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-windows/CMakeCache.txt)
+cached() { sed -n "s/^$1:[A-Z]*=//p" build/package-windows/CMakeCache.txt; }
+version=$(cached CMAKE_PROJECT_VERSION)
+prefix=$(cached QUORVAND_WINDOWS_PREFIX)
 
 name=quorvand-$version-windows-x64
 mkdir -p "$out"

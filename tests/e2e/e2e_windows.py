@@ -119,8 +119,8 @@ def run(session, wine, exe, probe):
     f.keys("space")
     f.must_end_cleanly("Exit")
 
-    print("a comma locale from LANG")
-    window = f.start(LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
+    print("a comma locale")
+    window = f.start(QUORVAND_WINE_LOCALE="de_DE.UTF-8")
     for text in ("3", "4", "90"):
         f.type(text)
         f.keys("Tab")

@@ -26,7 +26,8 @@ const form::Control &row(std::string_view name)
     std::abort();
 }
 
-std::string utf8(const std::wstring &text)
+// For messages: the text with everything beyond ASCII shown as "?".
+std::string ascii(const std::wstring &text)
 {
     std::string result;
     for (wchar_t c : text)
@@ -139,7 +140,7 @@ void startRows(tables::Runner &runner)
     GetClientRect(w.form.window(), &client);
     runner.check(client.right == 446 && client.bottom == 355, "start", "client area 446x355 at 96 DPI",
                  std::to_string(client.right) + "x" + std::to_string(client.bottom));
-    runner.check(textOf(w.form.window()) == L"Quorvand", "start", "caption", utf8(textOf(w.form.window())));
+    runner.check(textOf(w.form.window()) == L"Quorvand", "start", "caption", ascii(textOf(w.form.window())));
     runner.check(w.focus() == "txtSide1", "start", "focus", w.focus());
     const LONG_PTR exStyle = GetWindowLongPtrW(w.form.window(), GWL_EXSTYLE);
     runner.check((exStyle & WS_EX_CONTROLPARENT) != 0, "start", "tab moves among the controls", "no WS_EX_CONTROLPARENT");
@@ -161,8 +162,8 @@ void controlRows(tables::Runner &runner)
         const std::wstring expectedClass = c.kind == form::Kind::PushButton ? L"Button"
                                            : c.kind == form::Kind::TextBox  ? L"Edit"
                                                                             : L"Static";
-        runner.check(_wcsicmp(className, expectedClass.c_str()) == 0, "controls class", c.name, utf8(className));
-        runner.check(utf8(textOf(control)) == c.text, "controls text", c.name, utf8(textOf(control)));
+        runner.check(_wcsicmp(className, expectedClass.c_str()) == 0, "controls class", c.name, ascii(className));
+        runner.check(ascii(textOf(control)) == c.text, "controls text", c.name, ascii(textOf(control)));
         runner.check(GetDlgCtrlID(control) == Form1::controlId(c), "controls id", c.name, "another id");
 
         RECT r{};
@@ -250,14 +251,14 @@ void keyboardRows(tables::Runner &runner)
         w.type(typing.angleA);
         w.key(VK_TAB);
         w.key(typing.press);
-        runner.check(w.result() == typing.result, "keyboard", typing.name, utf8(w.result()));
+        runner.check(w.result() == typing.result, "keyboard", typing.name, ascii(w.result()));
         runner.check(w.focus() == "cmdClear", "keyboard focus", typing.name, w.focus());
         // The look of the button that Return presses follows the focus.
         const auto kind = [&w](const char *button) { return GetWindowLongPtrW(w[button], GWL_STYLE) & BS_TYPEMASK; };
         runner.check(kind("cmdClear") == BS_DEFPUSHBUTTON && kind("cmdCalculate") == BS_PUSHBUTTON, "keyboard look",
                      typing.name, "Calculate " + std::to_string(kind("cmdCalculate")) + ", Clear " +
                                     std::to_string(kind("cmdClear")));
-        runner.check(textOf(w["txtSide1"]) == typing.side1, "keyboard keeps text", typing.name, utf8(textOf(w["txtSide1"])));
+        runner.check(textOf(w["txtSide1"]) == typing.side1, "keyboard keeps text", typing.name, ascii(textOf(w["txtSide1"])));
     }
 }
 
@@ -288,7 +289,7 @@ void keysThatPressNothingRows(tables::Runner &runner)
         SetFocus(w[q.focus]);
         w.key(q.key, q.held, q.repeat);
         runner.check(w.result().empty() && w.focus() == q.focus && IsWindow(w.form.window()) && w.quitCode < 0,
-                     "keys that press nothing", q.name, "result '" + utf8(w.result()) + "', focus " + w.focus());
+                     "keys that press nothing", q.name, "result '" + ascii(w.result()) + "', focus " + w.focus());
     }
 }
 
@@ -302,13 +303,13 @@ void clearRows(tables::Runner &runner)
         const bool blank = textOf(w["txtSide1"]) == L" " && textOf(w["txtSide2"]) == L" " &&
                            textOf(w["txtAngleA"]) == L" " && w.result() == L" ";
         runner.check(blank && w.focus() == "txtSide1", "clear", "press " + std::to_string(press + 1),
-                     "result '" + utf8(w.result()) + "', focus " + w.focus());
+                     "result '" + ascii(w.result()) + "', focus " + w.focus());
     }
     SendMessageW(w["txtSide1"], EM_SETSEL, 0, 0);
     w.type(L"5");
-    runner.check(textOf(w["txtSide1"]) == L"5 ", "clear", "5 typed before the blank", utf8(textOf(w["txtSide1"])));
+    runner.check(textOf(w["txtSide1"]) == L"5 ", "clear", "5 typed before the blank", ascii(textOf(w["txtSide1"])));
     w.click("cmdCalculate");
-    runner.check(w.result() == L"5", "clear", "5 typed reads as 5", utf8(w.result()));
+    runner.check(w.result() == L"5", "clear", "5 typed reads as 5", ascii(w.result()));
 }
 
 struct Fault {
@@ -336,12 +337,12 @@ void faultRows(tables::Runner &runner)
         w.click("cmdCalculate");
         w.fill(f.side1, f.side2, f.angleA);
         w.click("cmdCalculate");
-        const std::string name = utf8(f.side1) + " " + utf8(f.side2) + " " + utf8(f.angleA);
+        const std::string name = ascii(f.side1) + " " + ascii(f.side2) + " " + ascii(f.angleA);
         runner.check(w.reports == std::vector<std::wstring>{f.message}, "overflow message", name,
-                     w.reports.empty() ? "none" : utf8(w.reports.front()));
+                     w.reports.empty() ? "none" : ascii(w.reports.front()));
         runner.check(textOf(w["txtSide1"]) == f.side1 && textOf(w["txtSide2"]) == f.side2 &&
                          textOf(w["txtAngleA"]) == f.angleA && w.result() == L"4.999999",
-                     "overflow keeps texts", name, "result '" + utf8(w.result()) + "'");
+                     "overflow keeps texts", name, "result '" + ascii(w.result()) + "'");
         runner.check(w.focus() == f.focus, "overflow focus", name, w.focus());
         if (std::string_view(f.focus).starts_with("txt")) {
             DWORD start = 1, end = 0;
@@ -364,7 +365,7 @@ void longTextRows(tables::Runner &runner)
     runner.check(GetWindowTextLengthW(w["txtSide1"]) == 40000, "long text", "40000 characters pasted",
                  std::to_string(GetWindowTextLengthW(w["txtSide1"])));
     w.click("cmdCalculate");
-    runner.check(w.result() == L"4.999999", "long text", "reads as its number", utf8(w.result()));
+    runner.check(w.result() == L"4.999999", "long text", "reads as its number", ascii(w.result()));
 }
 
 // Each result is sent once as a live-region change of the result field.
@@ -413,7 +414,7 @@ void announcementRows(tables::Runner &runner)
             if (c.kind == form::Kind::Label && c.field == row(box).field)
                 label = std::wstring(c.text, c.text + std::string_view(c.text).size());
         }
-        runner.check(named == label, "accessible name", box, "'" + utf8(named) + "'");
+        runner.check(named == label, "accessible name", box, "'" + ascii(named) + "'");
     }
 }
 

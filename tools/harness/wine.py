@@ -46,9 +46,9 @@ class Wine:
 
     def probe(self, probe_exe, **extra_env):
         """What probe_exe prints of the running window, as a dict. Wine
-        keeps one user locale for all the programs of a prefix, set from
-        the environment of the one started last: give the probe the
-        program's own."""
+        keeps one user locale for all the programs of a prefix, set by the
+        one started last: give the probe the program's own
+        (QUORVAND_WINE_LOCALE)."""
         done = self._run("run", probe_exe, env=extra_env)
         if done.returncode != 0:
             raise Failure("the probe failed: " + done.stderr.strip())

@@ -96,31 +96,26 @@ void showErrorBox(HWND window, const std::wstring &message)
     MessageBoxW(window, message.c_str(), wide(form::kCaption).c_str(), MB_OK | MB_ICONERROR);
 }
 
-// The result field's live setting, through Direct Annotation. Where the
-// system has no annotation service (Wine has none), the new result is still
-// sent as a live-region change, and its name change as ever.
-void setPoliteLiveRegion(HWND result)
+// The result field's polite live setting, through Direct Annotation: set
+// (polite) or cleared. Where the system has no annotation service, or it
+// refuses (Wine's does), the new result is still sent as a live-region
+// change, and its name change as ever.
+void annotateLiveRegion(HWND result, bool polite)
 {
     IAccPropServices *services = nullptr;
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                                 reinterpret_cast<void **>(&services))))
         return;
-    VARIANT polite;
-    VariantInit(&polite);
-    polite.vt = VT_I4;
-    polite.lVal = kLivePolite;
-    services->SetHwndProp(result, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty, polite);
-    services->Release();
-}
-
-void clearLiveRegion(HWND result)
-{
-    IAccPropServices *services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void **>(&services))))
-        return;
-    MSAAPROPID property = kLiveSettingProperty;
-    services->ClearHwndProps(result, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
+    if (polite) {
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_I4;
+        value.lVal = kLivePolite;
+        services->SetHwndProp(result, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty, value);
+    } else {
+        MSAAPROPID property = kLiveSettingProperty;
+        services->ClearHwndProps(result, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
+    }
     services->Release();
 }
 
@@ -186,12 +181,12 @@ Form1::Form1(HINSTANCE instance) : m_errorReport(showErrorBox)
         } else if (c->kind == Kind::BorderedLabel) {
             m_result = control;
         } else if (c->command) {
-            m_buttons.at(static_cast<std::size_t>(*c->command)) = control;
+            m_buttons.at(form::indexOf(*c->command)) = control;
         }
     }
 
     if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-        setPoliteLiveRegion(m_result);
+        annotateLiveRegion(m_result, true);
         CoUninitialize();
     }
 
@@ -211,7 +206,7 @@ Form1::~Form1()
     if (m_window) {
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-            clearLiveRegion(m_result);
+            annotateLiveRegion(m_result, false);
             CoUninitialize();
         }
         DestroyWindow(m_window);
@@ -396,7 +391,7 @@ void Form1::focusBox(Field box, bool selectAll)
         SendMessageW(edit, EM_SETSEL, 0, -1);
 }
 
-void Form1::focusButton(Command button) { SetFocus(m_buttons.at(static_cast<std::size_t>(button))); }
+void Form1::focusButton(Command button) { SetFocus(m_buttons.at(form::indexOf(button))); }
 
 std::string Form1::decimalSeparator() const
 {

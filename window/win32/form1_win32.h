@@ -60,7 +60,7 @@ private:
     std::array<HWND, quorvand::form::kControls.size()> m_controls{}; // by row of the table
     std::array<HWND, quorvand::form::kInputFields> m_boxes{};
     HWND m_result = nullptr;
-    std::array<HWND, 3> m_buttons{}; // by form::Command
+    std::array<HWND, quorvand::form::kCommands> m_buttons{}; // by form::Command
     std::array<HFONT, quorvand::form::kControls.size()> m_fonts{};
     HWND m_lastFocus = nullptr; // where the focus goes back to when the window is activated
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
