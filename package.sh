@@ -1,36 +1,41 @@
 #!/usr/bin/env bash
-# ./package.sh [--arch arm64 | --windows]: builds the Debian package,
-# build/package/quorvand_VERSION_ARCH.deb, the way Debian builds: installs
-# what packaging needs (dpkg-dev computes the dependencies), then builds
-# from scratch with Debian's hardening flags. With --arch arm64, the package
-# for 64-bit Arm, cross-built here against Debian's arm64 libraries. With
-# --windows, build/package/quorvand-VERSION-windows-x64.zip: quorvand.exe
-# for 64-bit Windows, cross-built with mingw-w64, its licences and a read-me;
-# and beside it quorvand-VERSION-x64.msi, its installer.
+# ./package.sh [--arch ARCH | --windows]: builds the Debian package with
+# debhelper (dpkg-buildpackage -b) from a copy of this tree, and prints the
+# path of build/package/quorvand_VERSION_ARCH.deb last. ARCH is the Debian
+# architecture the package is for, by default the machine's own; another one
+# (arm64) is cross-built against Debian's libraries of that architecture.
+# With --windows, build/package/quorvand-VERSION-windows-x64.zip instead:
+# quorvand.exe for 64-bit Windows, cross-built with mingw-w64, its licences
+# and a read-me; and beside it quorvand-VERSION-x64.msi, its installer.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
 if [ "${1:-}" = --windows ]; then
-    quorvand_windows_packages
-    quorvand_require cmake pkgconf git "${QUORVAND_WINDOWS_PACKAGES[@]}"
+    quorvand_require_for windows
     packaging/windows/build_windows.sh build/package | tail -n 2
     exit 0
 fi
 
-arch=$(dpkg --print-architecture 2>/dev/null || echo amd64)
-[ "${1:-}" = --arch ] && arch=$2
-quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" dpkg-dev file git appstream
-if [ "$arch" = "$(dpkg --print-architecture)" ]; then
-    deb=$(packaging/build_deb.sh build/package | tail -n 1)
-else
-    quorvand_require_architectures "$arch"
-    quorvand_cross_packages
-    quorvand_require "${QUORVAND_CROSS_PACKAGES[@]}"
-    deb=$(packaging/build_deb.sh --arch "$arch" "build/package-$arch" | tail -n 1)
-    mkdir -p build/package
-    cp "$deb" build/package/
-    deb=build/package/$(basename "$deb")
-fi
+arch=$(quorvand_arch "$@")
+quorvand_require_for "package:$arch"
+
+# dpkg-buildpackage builds inside the tree it is given and writes beside it,
+# so it gets a copy of its own: the checkout stays clean, and each
+# architecture keeps its build.
+version=$(dpkg-parsechangelog -S Version)
+work=build/deb-$arch
+rm -rf "$work"
+mkdir -p "$work/quorvand-$version" build/package
+tar -c --exclude=./build --exclude=./.git . | tar -x -C "$work/quorvand-$version"
+host=()
+[ "$arch" = "$(dpkg --print-architecture)" ] || host=(--host-arch "$arch")
+(cd "$work/quorvand-$version" && dpkg-buildpackage -b -us -uc "${host[@]}" >../build.log 2>&1) || {
+    tail -n 30 "$work/build.log" >&2
+    echo "packaging: dpkg-buildpackage failed; the whole log is $work/build.log" >&2
+    exit 1
+}
+deb=build/package/quorvand_${version}_$arch.deb
+cp "$work/quorvand_${version}_$arch.deb" "$deb"
+echo "Install it with: sudo apt install ./$deb"
 echo "$deb"
-echo "Install it with: sudo apt install ./$(realpath --relative-to=. "$deb")"

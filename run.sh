@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}"
+quorvand_require_for run
 cmake --preset program >/dev/null
 cmake --build --preset program
 exec ./build/program/main/quorvand "$@"

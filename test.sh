@@ -12,13 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-quorvand_require_architectures "${QUORVAND_CROSS_ARCHITECTURES[@]}"
-quorvand_cross_packages
-quorvand_windows_packages
-quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_WINDOWS_PACKAGES[@]}" "${QUORVAND_TEST_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" "${QUORVAND_E2E_PACKAGES[@]}" \
-    "${QUORVAND_PACKAGING_PACKAGES[@]}" "${QUORVAND_CROSS_PACKAGES[@]}" "${QUORVAND_FUZZ_PACKAGES[@]}" \
-    libbenchmark-dev
-quorvand_require_locale
+quorvand_require_for test "package:$(dpkg --print-architecture)" package:arm64
 
 export QT_QPA_PLATFORM=offscreen
 
@@ -67,9 +61,9 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench
 
 echo "== packaging"
-packaging/check.sh build/package
+packaging/check.sh
 echo "== packaging for arm64"
-packaging/check.sh build/package-arm64 --arch arm64
+packaging/check.sh --arch arm64
 echo "== packaging for Windows: the zip and the installer, under Wine"
 packaging/windows/check.sh build/package build/windows/tests/win32/win32_probe.exe
 

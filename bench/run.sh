@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
 
-quorvand_require "${QUORVAND_BUILD_PACKAGES[@]}" "${QUORVAND_X11_PACKAGES[@]}" libbenchmark-dev coreutils weston qt6-wayland
+quorvand_require_for bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 
@@ -33,8 +33,6 @@ echo "== first frame, under X (Xvfb) and natively on Wayland (headless Weston)"
 /usr/bin/python3 bench/startup/first_frame.py build/bench/bench/startup/startup_floor build/bench/main/quorvand 7
 
 echo "== Windows under Wine: time to map, VmRSS 300 ms later, and size on disk"
-quorvand_windows_packages
-quorvand_require "${QUORVAND_WINDOWS_PACKAGES[@]}"
 tools/windows_deps.sh
 cmake --preset bench-windows >/dev/null
 cmake --build --preset bench-windows

@@ -1,7 +1,9 @@
-# Sourced by run.sh, test.sh, package.sh and bench/run.sh: installs the
-# Debian packages that are missing, and generates the comma-decimal locale
-# the tests use. The same lists serve Debian 12 and Debian 13: where the
-# releases name a tool differently, quorvand_pick chooses.
+# Sourced by run.sh, test.sh, package.sh, bench/run.sh and
+# tools/other_release.sh: the one place that names the Debian packages each
+# of them needs, by purpose, and installs those that are missing. The
+# program's own build dependencies are the Debian package's, read from
+# debian/control. The same lists serve Debian 12 and Debian 13: where the
+# releases name a package differently, quorvand_pick chooses.
 
 # Every build uses all cores unless told otherwise.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
@@ -10,21 +12,24 @@ quorvand_sudo() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# quorvand_no_apt WHAT: true, after saying what is needed, where this script
-# is not to install anything (no apt, or QUORVAND_NO_APT set).
-quorvand_no_apt() {
+# quorvand_may_install WHAT: true where this script may install; elsewhere
+# (no apt, or QUORVAND_NO_APT set) it says that WHAT is needed and is false.
+quorvand_may_install() {
     if [ -n "${QUORVAND_NO_APT:-}" ] || ! command -v apt-get >/dev/null; then
         echo "Not installing (no apt, or QUORVAND_NO_APT is set); needed: $1" >&2
-        return 0
+        return 1
     fi
-    return 1
 }
 
-# quorvand_require PACKAGE...: installs those of the packages that are not installed.
+quorvand_apt_get() {
+    quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+}
+
+# quorvand_require PACKAGE...: installs those of the packages that are not
+# installed. PACKAGE:ARCH is the package for that architecture, which apt
+# is first allowed to install.
 quorvand_require() {
-    local missing=()
-    local p
-    local native
+    local missing=() architectures=() p native
     native=$(dpkg --print-architecture 2>/dev/null || echo unknown)
     for p in "$@"; do
         # A name without an architecture means the native one (or all), even
@@ -33,13 +38,24 @@ quorvand_require() {
         *:*) dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' ;;
         *) dpkg-query -W -f='${Architecture} ${Status}\n' "$p" 2>/dev/null |
                grep -qE "^($native|all) install ok installed$" ;;
-        esac || missing+=("$p")
+        esac || { missing+=("$p"); [[ "$p" != *:* ]] || architectures+=("${p##*:}"); }
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    quorvand_no_apt "these Debian packages: ${missing[*]}" && return 0
+    quorvand_may_install "these Debian packages: ${missing[*]}" || return 0
+    quorvand_allow_architectures "${architectures[@]}"
     echo "Installing: ${missing[*]}"
-    quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    quorvand_apt_get update -qq
+    quorvand_apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# quorvand_allow_architectures ARCH...: lets apt install packages of those
+# architectures beside the native ones.
+quorvand_allow_architectures() {
+    local a
+    for a in "$@"; do
+        { dpkg --print-architecture; dpkg --print-foreign-architectures; } | grep -qx "$a" ||
+            quorvand_sudo dpkg --add-architecture "$a"
+    done
 }
 
 # quorvand_pick PACKAGE...: prints the first of the packages that is
@@ -51,64 +67,119 @@ quorvand_pick() {
         dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' && { echo "$p"; return; }
     done
     # A new machine's package lists may be empty.
-    quorvand_no_apt "a choice among $*" 2>/dev/null ||
-        quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
+    if quorvand_may_install "a choice among $*" 2>/dev/null; then quorvand_apt_get update -qq >&2; fi
     for p in "$@"; do
         apt-cache show --no-all-versions "$p" 2>/dev/null | grep -q '^Version:' && { echo "$p"; return; }
     done
     echo "$1"
 }
 
-QUORVAND_BUILD_PACKAGES=(cmake make g++ pkgconf libmpfr-dev qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 fonts-liberation fonts-dejavu-core)
-QUORVAND_CROSS_ARCHITECTURES=(i386 arm64)
-# The cross builds: the core's tables on 32-bit x86 (static); the whole
-# program on arm64, against Debian's arm64 Qt and MPFR installed beside the
-# machine's own, run under qemu-user, and its package. Debian 12 has
-# qemu-aarch64-static in qemu-user-static; later releases have qemu-aarch64
-# in qemu-user, and qemu-user-static only as a virtual package. The
-# toolchain file takes either name.
-quorvand_cross_packages() {
-    QUORVAND_CROSS_PACKAGES=(g++-i686-linux-gnu g++-aarch64-linux-gnu "$(quorvand_pick qemu-user-static qemu-user)"
-        libmpfr-dev:i386 libmpfr-dev:arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 libgl-dev:arm64)
+# quorvand_control_field FIELD: the packages that debian/control's FIELD
+# names, one a line, without versions.
+quorvand_control_field() {
+    sed -n "/^$1:/,/^[^ ]/{s/^$1://;/^[^ ]/d;p}" "$(dirname "${BASH_SOURCE[0]}")/../debian/control" |
+        tr ',' '\n' | sed 's/([^)]*)//; s/[[:space:]]//g' | grep -v '^$'
 }
-# The fuzzer: the release's own clang with its matching runtime.
-QUORVAND_FUZZ_PACKAGES=(clang libclang-rt-dev)
-# The window's tests: Qt's private GUI headers, to switch accessibility on offscreen.
-QUORVAND_TEST_PACKAGES=(qt6-base-private-dev)
-# Running under a private X server, packaging and checking the package.
-QUORVAND_X11_PACKAGES=(xvfb xauth x11-utils xdotool python3-xlib)
-# The end-to-end tests: a private D-Bus session, the accessibility bus and a reader.
-QUORVAND_E2E_PACKAGES=(dbus-daemon dbus-x11 at-spi2-core python3-pyatspi locales
-    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox weston qt6-wayland)
-# Windows: mingw-w64 with posix threads (for std::thread), Wine to run what
-# it builds, icotool for the program's icon; m4 and dpkg-dev (dpkg-source)
-# to build GMP and MPFR from their Debian sources; zip for the download,
-# and msitools' wixl for the installer.
-# Debian 12 splits 64-bit Wine into wine64; later releases may not.
-quorvand_windows_packages() {
-    QUORVAND_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine "$(quorvand_pick wine64 wine)"
-        icoutils m4 dpkg-dev make zip wixl msitools)
-}
-# dpkg-dev computes the package's dependencies; git gives SOURCE_DATE_EPOCH.
-QUORVAND_PACKAGING_PACKAGES=(dpkg-dev file git desktop-file-utils appstream lintian)
 
-# quorvand_require_architectures ARCH...: lets apt install packages of those
-# architectures beside the native ones.
-quorvand_require_architectures() {
-    local a added=
-    quorvand_no_apt "the Debian architectures $*" && return 0
-    for a in "$@"; do
-        if ! { dpkg --print-architecture; dpkg --print-foreign-architectures; } | grep -qx "$a"; then
-            quorvand_sudo dpkg --add-architecture "$a"
-            added=1
-        fi
+# quorvand_packages PURPOSE: the packages that PURPOSE needs, one a line.
+#   build      compiling the program: debian/control's Build-Depends
+#   run        the program, with what the package recommends beside it
+#   cross      the cross builds the tests make: the core's tables on 32-bit
+#              x86 (static), and the whole program on arm64 against
+#              Debian's arm64 Qt and MPFR, run under qemu-user
+#   windows    the Windows program, its zip and its installer
+#   test       everything ./test.sh runs but the packages' builds
+#   bench      everything ./bench/run.sh measures
+quorvand_packages() {
+    case "$1" in
+    build)
+        echo build-essential
+        quorvand_control_field Build-Depends | grep -vx debhelper-compat ;;
+    run)
+        quorvand_packages build
+        quorvand_control_field Recommends
+        # The face Qt falls back on for what the window does not name.
+        echo fonts-dejavu-core ;;
+    cross)
+        # Debian 12 has qemu-aarch64-static in qemu-user-static; later
+        # releases have qemu-aarch64 in qemu-user, and qemu-user-static only
+        # as a virtual package.
+        printf '%s\n' g++-i686-linux-gnu g++-aarch64-linux-gnu "$(quorvand_pick qemu-user-static qemu-user)" \
+            libmpfr-dev:i386 libmpfr-dev:arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 libgl-dev:arm64 ;;
+    windows)
+        # mingw-w64 with posix threads (for std::thread); Wine to run what it
+        # builds (Debian 12 splits 64-bit Wine into wine64, later releases
+        # may not); icotool for the program's icon; m4 and dpkg-dev
+        # (dpkg-source) to build GMP and MPFR from their Debian sources; zip
+        # for the download, git for its timestamps, and msitools' wixl for
+        # the installer.
+        printf '%s\n' cmake pkgconf git g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine "$(quorvand_pick wine64 wine)" \
+            icoutils m4 dpkg-dev make zip wixl msitools ;;
+    x11)
+        # A private X server, and the harness's own X client.
+        printf '%s\n' xvfb xauth x11-utils xdotool python3-xlib ;;
+    test)
+        quorvand_packages run
+        quorvand_packages cross
+        quorvand_packages windows
+        quorvand_packages x11
+        # The window's tests: Qt's private GUI headers, to switch
+        # accessibility on offscreen. The end-to-end flows: a private D-Bus
+        # session, the accessibility bus, a reader, a window manager and
+        # Wayland. The package's validators and lintian. The fuzzer: the release's own clang with
+        # its matching runtime. The benchmarks' build.
+        printf '%s\n' qt6-base-private-dev \
+            dbus-daemon dbus-x11 at-spi2-core python3-pyatspi locales orca speech-dispatcher \
+            speech-dispatcher-espeak-ng espeak-ng openbox weston qt6-wayland \
+            desktop-file-utils lintian \
+            clang libclang-rt-dev libbenchmark-dev ;;
+    bench)
+        quorvand_packages run
+        quorvand_packages x11
+        quorvand_packages windows
+        printf '%s\n' libbenchmark-dev weston qt6-wayland ;;
+    *) echo "setup: no purpose '$1'" >&2; return 1 ;;
+    esac
+}
+
+# quorvand_require_for PURPOSE...: installs what the purposes need (see
+# quorvand_packages), and package:ARCH, what building the Debian package
+# for ARCH needs: debhelper and the package's build dependencies, those of
+# ARCH where it is not the machine's own.
+quorvand_require_for() {
+    local purpose packages=()
+    for purpose in "$@"; do
+        case "$purpose" in
+        package:*) quorvand_require_package_build "${purpose#package:}" ;;
+        *) mapfile -t -O "${#packages[@]}" packages < <(quorvand_packages "$purpose") ;;
+        esac
     done
-    [ -z "$added" ] || quorvand_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    [ ${#packages[@]} -eq 0 ] || quorvand_require "${packages[@]}"
+    [[ " $* " != *" test "* ]] || quorvand_require_locale
 }
 
+quorvand_require_package_build() {
+    local arch=$1 top
+    top=$(dirname "${BASH_SOURCE[0]}")/..
+    quorvand_require build-essential dpkg-dev debhelper
+    [ "$arch" = "$(dpkg --print-architecture)" ] || quorvand_require "crossbuild-essential-$arch"
+    (cd "$top" && dpkg-checkbuilddeps -a "$arch" 2>/dev/null) && return 0
+    quorvand_may_install "the build dependencies of the package for $arch" || return 0
+    quorvand_allow_architectures "$arch"
+    quorvand_apt_get update -qq
+    (cd "$top" && quorvand_apt_get build-dep -y -qq --no-install-recommends --host-architecture "$arch" ./ >/dev/null)
+}
+
+# quorvand_arch [--arch ARCH]: prints ARCH, the Debian architecture a
+# script is asked to build for, or the machine's own.
+quorvand_arch() {
+    if [ "${1:-}" = --arch ] && [ -n "${2:-}" ]; then echo "$2"; else dpkg --print-architecture; fi
+}
+
+# quorvand_require_locale: the comma-decimal locale the tests use.
 quorvand_require_locale() {
     if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
-        quorvand_no_apt "the de_DE.UTF-8 locale the tests use" && return 0
+        quorvand_may_install "the de_DE.UTF-8 locale the tests use" || return 0
         quorvand_require locales
         quorvand_sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
         grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | quorvand_sudo tee -a /etc/locale.gen >/dev/null
