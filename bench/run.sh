@@ -20,6 +20,8 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 
+# The measurements import the harness.
+export PYTHONPATH=$PWD/tools
 echo "== $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
 echo "== the calculation core (ns)"
 build/bench/bench/calculation_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null \

@@ -113,5 +113,5 @@ echo "-- the unpacked program, started and closed${QUORVAND_EMULATOR:+ under $QU
 # A launcher matches the running window to its entry by StartupWMClass.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
-/usr/bin/python3 "$top/tools/harness/start_and_close.py" "$binary" "$wm_class" || fail "the unpacked program"
+PYTHONPATH="$top/tools" /usr/bin/python3 "$top/tools/harness/start_and_close.py" "$binary" "$wm_class" || fail "the unpacked program"
 echo "packaging: ok"

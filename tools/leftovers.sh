@@ -3,15 +3,16 @@
 #
 #   leftovers.sh list DIR             every entry of DIR, hidden ones too, one a line
 #   leftovers.sh check DIR BEFORE     the entries of DIR that are new since the listing
-#                                     BEFORE and are the run's own; exit 1 if any
+#                                     BEFORE and that the run could have made; exit 1 if any
 #   leftovers.sh run DIR              what is left in a run's own temporary folder DIR:
 #                                     anything but its runtime folder, and anything in
 #                                     that (a socket, say); exit 1 if any
 #
-# The run's own are what its tools make in /tmp whatever TMPDIR says: the
-# harness's scratch folders (quorvand-*), and an X server's lock file whose
-# server is gone. Whatever else other programs make and remove meanwhile
-# is theirs.
+# A run keeps its files in a folder of its own (TMPDIR); all that its tools
+# make in /tmp whatever TMPDIR says is an X server's lock file, which the
+# server removes when it ends. So in /tmp, a new lock whose server is gone
+# is the run's; whatever else appears meanwhile, another run's folders
+# included, belongs to other programs.
 set -euo pipefail
 
 list() {
@@ -22,7 +23,6 @@ ours() {
     local dir=$1 entry pid
     while read -r entry; do
         case "$entry" in
-        quorvand*) echo "$entry" ;;
         .X[0-9]*-lock)
             pid=$(tr -dc '0-9' < "$dir/$entry" 2>/dev/null || true)
             if [ -z "$pid" ] || ! kill -0 "$pid" 2>/dev/null; then echo "$entry"; fi ;;

@@ -2,10 +2,12 @@
 # tools/other_release.sh [--release CODENAME] [COMMAND...]: runs COMMAND
 # (./test.sh unless given) again, from a fresh clone of this checkout's HEAD,
 # inside a minimal chroot of the other supported Debian release: Debian 13
-# "trixie" on Debian 12, Debian 12 "bookworm" on anything later; or of the
-# release named. The chroot comes from debootstrap --variant=minbase, from the
-# archive that apt already uses, and is kept in build/chroot/ for reruns;
-# inside it ./test.sh installs what it needs like on any new machine.
+# "trixie" on Debian 12 or a derivative of it, Debian 12 "bookworm" on
+# anything later; or of the release named. The chroot comes from debootstrap
+# --variant=minbase, from the Debian archive that apt already uses, or
+# deb.debian.org where apt uses none (a derivative's own archive), and is
+# kept in build/chroot/ for reruns; inside it ./test.sh installs what it
+# needs like on any new machine.
 #
 # It runs in private mount and PID namespaces: every mount it makes, and
 # every process started inside, is gone when it ends, also on failure.
@@ -14,7 +16,25 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
 
-own=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+# The Debian release this system is or derives from: a derivative names
+# it in os-release's DEBIAN_CODENAME, or keeps Debian's own
+# /etc/debian_version ("12.8", or "trixie/sid" before a release).
+debian_codename() {
+    local codename version
+    codename=$(. /etc/os-release && echo "${DEBIAN_CODENAME:-}")
+    if [ -z "$codename" ]; then
+        version=$(cat /etc/debian_version 2>/dev/null || true)
+        case "$version" in
+        12*) codename=bookworm ;;
+        13*) codename=trixie ;;
+        14*) codename=forky ;;
+        */*) codename=${version%%/*} ;;
+        *) codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}") ;;
+        esac
+    fi
+    echo "$codename"
+}
+own=$(debian_codename)
 case "$own" in
 bookworm) other=trixie ;;
 *) other=bookworm ;;
@@ -25,10 +45,10 @@ if [ "${1:-}" = --release ]; then
 fi
 [ $# -gt 0 ] || set -- ./test.sh
 command=$(printf '%q ' "$@")
-mirror=$(apt-get indextargets --format '$(REPO_URI)' "Codename: $own" 'Label: Debian' | head -n 1)
-[ -n "$mirror" ] || { echo "other release: no Debian archive for $own in apt's sources" >&2; exit 1; }
+mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' 2>/dev/null | head -n 1)
+mirror=${mirror:-http://deb.debian.org/debian/}
 
-quorvand_require debootstrap git util-linux
+quorvand_require_for chroot
 
 root=$PWD/build/chroot/$other
 if [ ! -e "$root/.quorvand-bootstrapped" ]; then

@@ -8,8 +8,7 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Failure, Session  # noqa: E402
+from harness import Failure, Session
 
 
 PRESSES = [("3", "4", "90", "4.999999", ""), ("12345678", "0", "90", "1.234568E+07", "widest-")]

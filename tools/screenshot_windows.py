@@ -7,8 +7,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import WAIT, Failure, Session  # noqa: E402
+from harness import WAIT, Failure, Session
 
 
 def picture(session, exe, dpi, path):

@@ -90,6 +90,7 @@ quorvand_control_field() {
 #   windows    the Windows program, its zip and its installer
 #   test       everything ./test.sh runs but the packages' builds
 #   bench      everything ./bench/run.sh measures
+#   chroot     a minimal Debian system of another release to run them in
 quorvand_packages() {
     case "$1" in
     build)
@@ -138,6 +139,8 @@ quorvand_packages() {
         quorvand_packages x11
         quorvand_packages windows
         printf '%s\n' libbenchmark-dev weston qt6-wayland ;;
+    chroot)
+        printf '%s\n' debootstrap debian-archive-keyring git util-linux ;;
     *) echo "setup: no purpose '$1'" >&2; return 1 ;;
     esac
 }

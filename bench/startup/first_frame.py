@@ -21,9 +21,8 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from harness import WAIT, Failure, Session, wait_for  # noqa: E402
-from harness.weston import Weston  # noqa: E402
+from harness import WAIT, Failure, Session, wait_for
+from harness.weston import Weston
 
 
 class DamageWatcher:

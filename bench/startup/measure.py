@@ -15,8 +15,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from harness import WAIT, Session  # noqa: E402
+from harness import WAIT, Session
 
 
 class MapWatcher:

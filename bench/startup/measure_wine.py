@@ -11,10 +11,9 @@ times each (default 7)."""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from harness import Session  # noqa: E402
-from harness.wine import Wine  # noqa: E402
-from measure import MapWatcher, launch, report  # noqa: E402
+from harness import Session
+from harness.wine import Wine
+from measure import MapWatcher, launch, report
 
 
 def main():

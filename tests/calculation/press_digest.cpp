@@ -2,8 +2,8 @@
 // mixed texts (integers, decimals, exponents, blanks, signs, &H and &O,
 // stray letters) and angles from 0 to 360 and far beyond, folded into one
 // digest of every caption and every overflow. Two runs agree exactly when
-// every press gave the same caption; the runs compared are the same binary
-// on another glibc code path, and the other targets' builds.
+// every press gave the same caption; the runs compared are each cross
+// target's build and a native build of the same sources.
 #include "side_calculation.h"
 
 #include <cstdint>

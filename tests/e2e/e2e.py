@@ -15,8 +15,7 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from harness import Failure, Session, run_within  # noqa: E402
+from harness import Failure, Session, run_within
 
 LIMIT = 240  # seconds for a whole run
 OVERFLOW_MESSAGE = ("Overflow: Side 1 is larger than 3.402823E+38, "

@@ -11,8 +11,7 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from harness import WAIT, Failure, Session, run_within  # noqa: E402
+from harness import WAIT, Failure, Session, run_within
 
 LIMIT = 240  # seconds for a whole run
 CYCLE = ["txtSide1", "txtSide2", "txtAngleA", "cmdCalculate", "cmdClear", "cmdExit"]

@@ -2,17 +2,14 @@
 test leans: a wait that times out fails rather than passing; stopping a
 process ends its children too; and the Orca flow's heard_once refuses a
 result spoken twice as firmly as one never spoken. Run with
-/usr/bin/python3; prints 'N passed, N failed'."""
+/usr/bin/python3, tools/ and tests/e2e/ on PYTHONPATH; prints 'N passed, N failed'."""
 import os
 import subprocess
 import sys
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "..", "tools"))
-sys.path.insert(0, os.path.join(here, "..", "e2e"))
-from harness import Failure, Session, wait_for  # noqa: E402
-from e2e import heard_once  # noqa: E402
+from harness import Failure, Session, wait_for
+from e2e import heard_once
 
 results = []
 

@@ -3,14 +3,13 @@ QUORVAND_EMULATOR, if set) under a private Xvfb, waits for its window,
 expects its WM_CLASS class to be WM_CLASS when given (the StartupWMClass a
 launcher matches it by), closes it as a frame's close button does, and
 expects the program to end with status 0 (exit status 1 otherwise).
-Run with /usr/bin/python3 from anywhere."""
+Run with /usr/bin/python3, tools/ on PYTHONPATH."""
 import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from harness import WAIT, Failure, Session, program_command  # noqa: E402
-from harness.x11 import close_window, find_window, window_class  # noqa: E402
+from harness import WAIT, Failure, Session, program_command
+from harness.x11 import close_window, find_window, window_class
 
 
 def main():
