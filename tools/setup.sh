@@ -146,19 +146,21 @@ quorvand_packages() {
 }
 
 # quorvand_require_for PURPOSE...: installs what the purposes need (see
-# quorvand_packages), and package:ARCH, what building the Debian package
-# for ARCH needs: debhelper and the package's build dependencies, those of
-# ARCH where it is not the machine's own.
+# quorvand_packages; test also generates the locale the tests use), and
+# for package:ARCH what building the Debian package for ARCH needs:
+# debhelper and the package's build dependencies, those of ARCH where it
+# is not the machine's own.
 quorvand_require_for() {
-    local purpose packages=()
+    local purpose packages=() locale=
     for purpose in "$@"; do
         case "$purpose" in
         package:*) quorvand_require_package_build "${purpose#package:}" ;;
         *) mapfile -t -O "${#packages[@]}" packages < <(quorvand_packages "$purpose") ;;
         esac
+        [ "$purpose" != test ] || locale=1
     done
     [ ${#packages[@]} -eq 0 ] || quorvand_require "${packages[@]}"
-    [[ " $* " != *" test "* ]] || quorvand_require_locale
+    [ -z "$locale" ] || quorvand_require_locale
 }
 
 quorvand_require_package_build() {
