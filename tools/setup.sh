@@ -75,10 +75,10 @@ quorvand_pick() {
 }
 
 # quorvand_control_field FIELD: the packages that debian/control's FIELD
-# names, one a line, without versions.
+# names, one a line, without versions, architectures or build profiles.
 quorvand_control_field() {
     sed -n "/^$1:/,/^[^ ]/{s/^$1://;/^[^ ]/d;p}" "$(dirname "${BASH_SOURCE[0]}")/../debian/control" |
-        tr ',' '\n' | sed 's/([^)]*)//; s/[[:space:]]//g' | grep -v '^$'
+        tr ',' '\n' | sed 's/([^)]*)//; s/\[[^]]*\]//; s/<[^>]*>//g; s/[[:space:]]//g; s/:.*//' | grep -v '^$'
 }
 
 # quorvand_packages PURPOSE: the packages that PURPOSE needs, one a line.

@@ -4,7 +4,9 @@
 # (or all), so a package installed only for another architecture is still
 # needed. dpkg and dpkg-query are stand-ins here, reporting a machine of
 # architecture amd64 with native-ok installed, other-only installed only
-# as arm64, and foreign-ok installed as i386.
+# as arm64, and foreign-ok installed as i386. And the program's build
+# dependencies and recommendations that it reads from debian/control are
+# those that dpkg's own parser reads there.
 set -uo pipefail
 setup=$(realpath "$1")
 dir=$2
@@ -34,3 +36,18 @@ echo "$said"
 expected="Not installing (no apt, or QUORVAND_NO_APT is set); needed: these Debian packages: other-only foreign-ok absent"
 [ "$said" = "$expected" ] || { echo "expected: $expected"; exit 1; }
 echo "setup: a package counts as installed only for the architecture asked for"
+
+failed=0
+control=$(dirname "$setup")/../debian/control
+for field in Build-Depends Recommends; do
+    dpkg_read=$(perl -MDpkg::Control::Info -MDpkg::Deps -e '
+        my $info = Dpkg::Control::Info->new($ARGV[0]);
+        my $paragraph = $ARGV[1] eq "Build-Depends" ? $info->get_source : $info->get_pkg_by_idx(1);
+        print join(" ", sort map { $_->{package} } deps_parse($paragraph->{$ARGV[1]}, build_dep => $ARGV[1] eq "Build-Depends")->get_deps);
+    ' "$control" "$field")
+    setup_read=$(bash -c '. "$1"; quorvand_control_field "$2" | LC_ALL=C sort | paste -sd " "' sh "$setup" "$field")
+    echo "$field: $setup_read"
+    [ -n "$setup_read" ] && [ "$setup_read" = "$dpkg_read" ] || { echo "  dpkg reads: $dpkg_read"; failed=1; }
+done
+[ "$failed" -eq 0 ] && echo "setup: debian/control read as dpkg reads it"
+exit "$failed"
