@@ -16,25 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
 
-# The Debian release this system is or derives from: a derivative names
-# it in os-release's DEBIAN_CODENAME, or keeps Debian's own
-# /etc/debian_version ("12.8", or "trixie/sid" before a release).
-debian_codename() {
-    local codename version
-    codename=$(. /etc/os-release && echo "${DEBIAN_CODENAME:-}")
-    if [ -z "$codename" ]; then
-        version=$(cat /etc/debian_version 2>/dev/null || true)
-        case "$version" in
-        12*) codename=bookworm ;;
-        13*) codename=trixie ;;
-        14*) codename=forky ;;
-        */*) codename=${version%%/*} ;;
-        *) codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}") ;;
-        esac
-    fi
-    echo "$codename"
-}
-own=$(debian_codename)
+own=$(quorvand_debian_release)
 case "$own" in
 bookworm) other=trixie ;;
 *) other=bookworm ;;
@@ -65,7 +47,7 @@ fi
 
 # The chroot must be the release asked for, and not this machine's own: a
 # run that proved one release twice would say it proved both.
-codename=$(sed -n 's/^VERSION_CODENAME=//p' "$root/etc/os-release" | tr -d '"')
+codename=$(quorvand_debian_release "$root")
 if [ "$codename" != "$other" ] || [ "$codename" = "$own" ]; then
     echo "other release: the chroot in $root is '$codename': asked for $other, on $own" >&2
     exit 1

@@ -181,6 +181,26 @@ quorvand_arch() {
     if [ "${1:-}" = --arch ] && [ -n "${2:-}" ]; then echo "$2"; else dpkg --print-architecture; fi
 }
 
+# quorvand_debian_release [ROOT]: the codename of the Debian release that
+# the system in ROOT (default: this one) is or derives from. A derivative
+# names it in os-release's DEBIAN_CODENAME, or keeps Debian's own
+# /etc/debian_version: "12.8", or "trixie/sid" before a release.
+quorvand_debian_release() {
+    local root=${1:-} codename version
+    codename=$(. "$root/etc/os-release" && echo "${DEBIAN_CODENAME:-}")
+    if [ -z "$codename" ]; then
+        version=$(cat "$root/etc/debian_version" 2>/dev/null || true)
+        case "$version" in
+        12*) codename=bookworm ;;
+        13*) codename=trixie ;;
+        14*) codename=forky ;;
+        */*) codename=${version%%/*} ;;
+        *) codename=$(. "$root/etc/os-release" && echo "${VERSION_CODENAME:-}") ;;
+        esac
+    fi
+    echo "$codename"
+}
+
 # quorvand_require_locale: the comma-decimal locale the tests use.
 quorvand_require_locale() {
     if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then

@@ -6,7 +6,8 @@
 # architecture amd64 with native-ok installed, other-only installed only
 # as arm64, and foreign-ok installed as i386. And the program's build
 # dependencies and recommendations that it reads from debian/control are
-# those that dpkg's own parser reads there.
+# those that dpkg's own parser reads there. And the Debian release that a
+# system is or derives from, as the other-release stage reads it.
 set -uo pipefail
 setup=$(realpath "$1")
 dir=$2
@@ -50,4 +51,26 @@ for field in Build-Depends Recommends; do
     [ -n "$setup_read" ] && [ "$setup_read" = "$dpkg_read" ] || { echo "  dpkg reads: $dpkg_read"; failed=1; }
 done
 [ "$failed" -eq 0 ] && echo "setup: debian/control read as dpkg reads it"
+
+# Each row: the release expected; os-release's lines; /etc/debian_version.
+releases=(
+    "bookworm;ID=debian|VERSION_CODENAME=bookworm;12.8"
+    "trixie;ID=debian|VERSION_CODENAME=trixie;13.2"
+    "trixie;ID=debian|VERSION_CODENAME=trixie;trixie/sid"
+    "bookworm;ID=raspbian|VERSION_CODENAME=bookworm;12.8"
+    "bookworm;ID=linuxmint|VERSION_CODENAME=faye|DEBIAN_CODENAME=bookworm;6.0"
+    "trixie;ID=devuan|VERSION_CODENAME=excalibur;trixie/sid"
+    "bookworm;ID=debian|VERSION_CODENAME=bookworm;"
+)
+for row in "${releases[@]}"; do
+    IFS=';' read -r expected os_release debian_version <<<"$row"
+    root=$dir/root
+    rm -rf "$root"
+    mkdir -p "$root/etc"
+    tr '|' '\n' <<<"$os_release" > "$root/etc/os-release"
+    [ -z "$debian_version" ] || echo "$debian_version" > "$root/etc/debian_version"
+    said=$(bash -c '. "$1"; quorvand_debian_release "$2"' sh "$setup" "$root")
+    echo "[$os_release; $debian_version]: $said"
+    [ "$said" = "$expected" ] || { echo "  expected $expected"; failed=1; }
+done
 exit "$failed"
