@@ -167,7 +167,9 @@ quorvand_require_package_build() {
     local arch=$1 top
     top=$(dirname "${BASH_SOURCE[0]}")/..
     quorvand_require build-essential dpkg-dev debhelper
-    [ "$arch" = "$(dpkg --print-architecture)" ] || quorvand_require "crossbuild-essential-$arch"
+    # Across, the cross compiler the other cross builds use.
+    [ "$arch" = "$(dpkg --print-architecture)" ] ||
+        quorvand_require "g++-$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)"
     (cd "$top" && dpkg-checkbuilddeps -a "$arch" 2>/dev/null) && return 0
     quorvand_may_install "the build dependencies of the package for $arch" || return 0
     quorvand_allow_architectures "$arch"
