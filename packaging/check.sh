@@ -12,6 +12,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 . "$top/tools/setup.sh"
 arch=$(quorvand_arch "$@")
+# The tools' verdicts are read in their own words, whatever the caller's
+# language: appstreamcli, for one, speaks German in a German locale, and
+# LANGUAGE would still choose its words in C.UTF-8.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -126,19 +126,20 @@ quorvand_packages() {
         quorvand_packages x11
         # The window's tests: Qt's private GUI headers, to switch
         # accessibility on offscreen. The end-to-end flows: a private D-Bus
-        # session, the accessibility bus, a reader, a window manager and
-        # Wayland. The package's validators and lintian. The fuzzer: the release's own clang with
-        # its matching runtime. The benchmarks' build.
+        # session, the accessibility bus, a reader, a window manager and a
+        # Wayland compositor. The package's validators and lintian. The
+        # fuzzer: the release's own clang with its matching runtime. The
+        # benchmarks' build.
         printf '%s\n' qt6-base-private-dev \
             dbus-daemon dbus-x11 at-spi2-core python3-pyatspi locales orca speech-dispatcher \
-            speech-dispatcher-espeak-ng espeak-ng openbox weston qt6-wayland \
+            speech-dispatcher-espeak-ng espeak-ng openbox weston \
             desktop-file-utils lintian \
             clang libclang-rt-dev libbenchmark-dev ;;
     bench)
         quorvand_packages run
         quorvand_packages x11
         quorvand_packages windows
-        printf '%s\n' libbenchmark-dev weston qt6-wayland ;;
+        printf '%s\n' libbenchmark-dev weston ;;
     chroot)
         printf '%s\n' debootstrap debian-archive-keyring git util-linux ;;
     *) echo "setup: no purpose '$1'" >&2; return 1 ;;
