@@ -19,6 +19,7 @@ export QUORVAND_WINE=$scratch/wine
 trap '"$wine_sh" remove; rm -rf "$scratch"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
+trap 'echo "FAIL: line $LINENO ended the check: $BASH_COMMAND"' ERR
 ok() { echo "  ok: $*"; }
 
 echo "== the zip and the installer, built twice"
@@ -46,7 +47,16 @@ wine() { "$wine_sh" run "$@"; }
 windows_path() { wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 product_code() { msiinfo export "$1" Property | sed -n 's/^ProductCode\t\(.*\)\r*$/\1/p' | tr -d '\r'; }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-entry() { wine reg query "$uninstall_key\\$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+# registry_value KEY NAME prints the value's data. Where reg finds no such
+# value it prints nothing, and what reg said goes to standard error.
+registry_value() {
+    local out status=0
+    out=$(wine reg query "$1" /v "$2" 2>&1) || status=$?
+    out=${out//$'\r'/}
+    if [ "$status" -ne 0 ]; then echo "reg query $1 /v $2: status $status: $out" >&2; return 0; fi
+    sed -n "s/^ *$2 *REG_[A-Z_]* *//p" <<<"$out"
+}
+entry() { registry_value "$uninstall_key\\$1" "$2" 2>/dev/null; }
 entries() { wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -c '{' || true; }
 program_files="$QUORVAND_WINE/prefix/drive_c/Program Files/Quorvand"
 # The all-users Start menu, where Windows puts a per-machine shortcut; Wine
@@ -84,11 +94,17 @@ where=$(shortcut_found) && ok "the Start menu has Quorvand.lnk ($where)" || fail
 [ "$(entry "$code" Publisher)" = "The Quorvand developers" ] && ok "its publisher is The Quorvand developers" ||
     fail "its publisher is '$(entry "$code" Publisher)'"
 # Add/Remove Programs shows an installed product's icon from its ProductIcon.
-icon=$(wine reg query "HKLM\Software\Classes\Installer\Products\\$(packed "$code")" /v ProductIcon 2>/dev/null |
-    tr -d '\r' | sed -n 's/^ *ProductIcon *REG_SZ *//p')
+icon=$(registry_value "HKLM\Software\Classes\Installer\Products\\$(packed "$code")" ProductIcon 2>"$scratch/reg.said")
 icon_file="$QUORVAND_WINE/prefix/drive_c/$(sed 's/^C:\\//; s/\\/\//g' <<<"$icon")"
-[ -n "$icon" ] && [ -f "$icon_file" ] && cmp -s "$icon_file" "$top/build/package-windows/main/win32/quorvand.ico" &&
-    ok "it has the program's icon ($icon)" || fail "no product icon: '$icon'"
+if [ -n "$icon" ] && [ -f "$icon_file" ] && cmp -s "$icon_file" "$top/build/package-windows/main/win32/quorvand.ico"; then
+    ok "it has the program's icon ($icon)"
+else
+    fail "no product icon: '$icon' $(cat "$scratch/reg.said")"
+    echo "  the Installer's products, per machine and per user:"
+    for key in 'HKLM\Software\Classes\Installer\Products' 'HKCU\Software\Microsoft\Installer\Products'; do
+        wine reg query "$key" /s 2>&1 | tr -d '\r' | sed 's/^/    /' | head -n 20 || true
+    done
+fi
 
 "$wine_sh" run "C:\\Program Files\\Quorvand\\quorvand.exe" &
 program=$! # wine.sh becomes the Windows process
