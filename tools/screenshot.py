@@ -8,7 +8,7 @@ import os
 import sys
 import time
 
-from harness import Failure, Session
+from harness import picture_tool
 
 
 PRESSES = [("3", "4", "90", "4.999999", ""), ("12345678", "0", "90", "1.234568E+07", "widest-")]
@@ -48,24 +48,14 @@ def wayland_pictures(session, binary, directory):
         session.stop(weston.process)
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    directory = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(top, "build", "screenshots"))
-    os.makedirs(directory, exist_ok=True)
-    try:
-        with Session("quorvand-pictures") as session:
-            session.dbus()
-            session.xvfb()
-            session.accessibility()
-            session.use_in_this_process()
-            x11_pictures(session, binary, directory)
-            wayland_pictures(session, binary, directory)
-    except Failure as failure:
-        print("screenshot: FAILED:", failure)
-        return 1
-    return 0
+def take(session, binary, directory):
+    session.dbus()
+    session.xvfb()
+    session.accessibility()
+    session.use_in_this_process()
+    x11_pictures(session, binary, directory)
+    wayland_pictures(session, binary, directory)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(picture_tool(take))

@@ -7,7 +7,7 @@ import subprocess
 import sys
 import time
 
-from harness import WAIT, Failure, Session
+from harness import WAIT, picture_tool
 
 
 def picture(session, exe, dpi, path):
@@ -27,22 +27,12 @@ def picture(session, exe, dpi, path):
         session.stop(process)
 
 
-def main():
-    exe = os.path.abspath(sys.argv[1])
-    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    directory = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(top, "build", "screenshots"))
-    os.makedirs(directory, exist_ok=True)
-    try:
-        with Session("quorvand-pictures") as session:
-            session.xvfb()
-            session.window_manager()
-            for dpi in (96, 144):
-                picture(session, exe, dpi, os.path.join(directory, "quorvand-windows-%ddpi.png" % dpi))
-    except Failure as failure:
-        print("screenshot: FAILED:", failure)
-        return 1
-    return 0
+def take(session, exe, directory):
+    session.xvfb()
+    session.window_manager()
+    for dpi in (96, 144):
+        picture(session, exe, dpi, os.path.join(directory, "quorvand-windows-%ddpi.png" % dpi))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(picture_tool(take))

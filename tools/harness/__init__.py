@@ -13,6 +13,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -208,3 +209,22 @@ class Session:
         wait_for(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                                         capture_output=True, text=True, timeout=WAIT).stdout.count("window id"),
                  "openbox to manage the screen")
+
+
+def picture_tool(take):
+    """The main of a tool that takes pictures of a window: sys.argv[1] is
+    the program, sys.argv[2] the folder for the pictures (build/screenshots
+    by default, made if missing). take(session, program, folder) takes them
+    in a session of its own. Returns the exit status: 0, or 1 after printing
+    the Failure that stopped it."""
+    program = os.path.abspath(sys.argv[1])
+    top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    folder = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(top, "build", "screenshots"))
+    os.makedirs(folder, exist_ok=True)
+    try:
+        with Session("quorvand-pictures") as session:
+            take(session, program, folder)
+    except Failure as failure:
+        print("screenshot: FAILED:", failure)
+        return 1
+    return 0
