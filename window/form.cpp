@@ -1,18 +1,25 @@
 #include "form.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace quorvand::form {
 namespace {
 
-// How the error box names each field, indexed by Field.
-constexpr std::array<std::string_view, kInputFields + 1> kFieldPhrases{"Side 1", "Side 2", "Angle A",
-                                                                      "The result, Side 3,"};
-
 bool blank(std::string_view text)
 {
     return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
+}
+
+// The one control of the table that matches, which the table's own tests
+// prove there is.
+template <typename Match> const Control &only(Match match)
+{
+    const auto found = std::find_if(kControls.begin(), kControls.end(), match);
+    if (found == kControls.end())
+        std::abort();
+    return *found;
 }
 
 void calculate(View &view)
@@ -30,7 +37,7 @@ void calculate(View &view)
         if (fault.field() == Field::Side3)
             view.focusButton(Command::Calculate);
         else
-            view.focusBox(fault.field(), true);
+            view.focusBox(fault.field(), Caret::SelectAll);
     }
 }
 
@@ -39,14 +46,30 @@ void clear(View &view)
     for (std::size_t i = 0; i < kInputFields; ++i)
         view.setText(static_cast<Field>(i), " ");
     view.setResult(" ");
-    view.focusBox(Field::Side1, false);
+    view.focusBox(Field::Side1, Caret::AtEnd);
+}
+
+// The button before (step -1) or after (step 1) a button in the row of
+// buttons, which is their stretch of the tab cycle, wrapping around.
+const Control *besideInRow(const Control &button, int step)
+{
+    std::array<const Control *, kCommands> row{};
+    std::size_t n = 0, at = 0;
+    for (const Control *c : tabCycle()) {
+        if (c->kind != Kind::PushButton)
+            continue;
+        if (c == &button)
+            at = n;
+        row.at(n++) = c;
+    }
+    return row.at(static_cast<std::size_t>(static_cast<int>(at + kCommands) + step) % kCommands);
 }
 
 } // namespace
 
-std::array<const Control *, kInputFields + 3> tabCycle()
+std::array<const Control *, kInputFields + kCommands> tabCycle()
 {
-    std::array<const Control *, kInputFields + 3> cycle{};
+    std::array<const Control *, kInputFields + kCommands> cycle{};
     std::size_t n = 0;
     for (const Control &c : kControls) {
         if (c.kind == Kind::TextBox || c.kind == Kind::PushButton)
@@ -56,9 +79,32 @@ std::array<const Control *, kInputFields + 3> tabCycle()
     return cycle;
 }
 
+const Control &controlOf(Field field)
+{
+    return only([field](const Control &c) { return c.field == field && c.kind != Kind::Label; });
+}
+
+const Control &buttonOf(Command command)
+{
+    return only([command](const Control &c) { return c.command == command; });
+}
+
+const Control &labelOf(Field field)
+{
+    return only([field](const Control &c) { return c.field == field && c.kind == Kind::Label; });
+}
+
+std::string_view drawnName(Field field)
+{
+    return only([field](const Control &c) { return c.drawn == field; }).text;
+}
+
 std::string resultAnnouncement(std::string_view caption)
 {
-    return "Length of Side " + std::string(blank(caption) ? "blank" : caption);
+    std::string said = labelOf(Field::Side3).text;
+    said += ' ';
+    said += blank(caption) ? "blank" : caption;
+    return said;
 }
 
 std::string overflowMessage(const Overflow &fault, std::string_view decimalSeparator)
@@ -66,7 +112,10 @@ std::string overflowMessage(const Overflow &fault, std::string_view decimalSepar
     const bool negative = fault.negative();
     const float limit = negative ? std::numeric_limits<float>::lowest() : std::numeric_limits<float>::max();
     std::string message = "Overflow: ";
-    message += kFieldPhrases.at(indexOf(fault.field()));
+    if (fault.field() == Field::Side3)
+        message.append("The result, ").append(drawnName(Field::Side3)).append(",");
+    else
+        message.append(drawnName(fault.field()));
     message += negative ? " is smaller than " : " is larger than ";
     message += writeSingle(limit, decimalSeparator);
     message += negative ? ", the smallest value this calculator holds." : ", the largest value this calculator holds.";
@@ -86,6 +135,37 @@ void press(View &view, Command command)
         view.quit();
         break;
     }
+}
+
+Reaction react(const Control &focused, const KeyPress &key)
+{
+    const bool button = focused.kind == Kind::PushButton;
+    if (key.alt)
+        return {Reaction::Window};
+    switch (key.key) {
+    case Key::Return:
+    case Key::KeypadEnter:
+        if (button && !key.shift && !key.control && !key.held)
+            return {Reaction::Press};
+        return {Reaction::Nothing};
+    case Key::Space:
+        return button && key.control ? Reaction{Reaction::Nothing} : Reaction{Reaction::Toolkit};
+    case Key::Escape:
+        return {Reaction::Nothing};
+    case Key::Left:
+    case Key::Up:
+    case Key::Right:
+    case Key::Down:
+        if (!button)
+            return {Reaction::Toolkit};
+        if (key.control)
+            return {Reaction::Nothing};
+        return {Reaction::Focus, besideInRow(focused, key.key == Key::Left || key.key == Key::Up ? -1 : 1)};
+    case Key::Tab:
+    case Key::Other:
+        break;
+    }
+    return {Reaction::Toolkit};
 }
 
 } // namespace quorvand::form

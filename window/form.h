@@ -44,6 +44,8 @@ struct Control {
     std::optional<Field> field = std::nullopt;
     // The command a push button runs.
     std::optional<Command> command = std::nullopt;
+    // The side or angle of the triangle drawing that a label names there.
+    std::optional<Field> drawn = std::nullopt;
 };
 
 // Every control, in the order the window holds them.
@@ -54,10 +56,10 @@ inline constexpr std::array<Control, 15> kControls{{
     {Kind::TextBox, "txtAngleA", "", 2040, 1320, 1335, 495, 0, -1, 6, Field::AngleA},
     {Kind::TextBox, "txtSide2", "", 2040, 720, 1335, 495, 0, -1, 5, Field::Side2},
     {Kind::TextBox, "txtSide1", "", 2040, 120, 1335, 495, 0, -1, 4, Field::Side1},
-    {Kind::Label, "Label8", "Angle A", 4080, 2160, 705, 240, 9.75, -1, 14},
-    {Kind::Label, "Label7", "Side 3", 5520, 1320, 570, 240, 9.75, -1, 13},
-    {Kind::Label, "Label6", "Side 2", 4560, 2640, 570, 240, 9.75, -1, 12},
-    {Kind::Label, "Label5", "Side 1", 3840, 1200, 570, 240, 9.75, -1, 11},
+    {Kind::Label, "Label8", "Angle A", 4080, 2160, 705, 240, 9.75, -1, 14, std::nullopt, std::nullopt, Field::AngleA},
+    {Kind::Label, "Label7", "Side 3", 5520, 1320, 570, 240, 9.75, -1, 13, std::nullopt, std::nullopt, Field::Side3},
+    {Kind::Label, "Label6", "Side 2", 4560, 2640, 570, 240, 9.75, -1, 12, std::nullopt, std::nullopt, Field::Side2},
+    {Kind::Label, "Label5", "Side 1", 3840, 1200, 570, 240, 9.75, -1, 11, std::nullopt, std::nullopt, Field::Side1},
     {Kind::BorderedLabel, "lblLengthOfSide", "", 2040, 1920, 1335, 495, 0, -1, 7, Field::Side3},
     {Kind::Label, "Label4", "Length of Side", 120, 2040, 1560, 300, 12, 0x00FF80FF, 3, Field::Side3},
     {Kind::Label, "Label3", "Enter Angle A", 120, 1440, 1485, 300, 12, 0x00C000C0, 2, Field::AngleA},
@@ -66,8 +68,20 @@ inline constexpr std::array<Control, 15> kControls{{
 }};
 
 // The controls that take the focus, in tab order: Tab walks it forwards,
-// wrapping around, Shift+Tab backwards.
-std::array<const Control *, kInputFields + 3> tabCycle();
+// wrapping around, Shift+Tab backwards. Every window sets its tab order
+// from this, and the focus starts on its first control.
+std::array<const Control *, kInputFields + kCommands> tabCycle();
+
+// The box that holds a field, or the result field for Side3.
+const Control &controlOf(Field field);
+// The push button that runs a command.
+const Control &buttonOf(Command command);
+// The label beside a field that names it ("Enter Side 1", ..., "Length of
+// Side"): a window gives the field this label's text as its accessible name.
+const Control &labelOf(Field field);
+// How the triangle drawing names a field: "Side 1", "Side 2", "Angle A",
+// "Side 3".
+std::string_view drawnName(Field field);
 
 struct Line {
     int x1, y1, x2, y2; // twips
@@ -99,6 +113,9 @@ std::string resultAnnouncement(std::string_view caption);
 // passed, written with decimalSeparator.
 std::string overflowMessage(const Overflow &fault, std::string_view decimalSeparator);
 
+// Where the caret stands in a box that the form gives the focus to.
+enum class Caret { SelectAll, AtEnd };
+
 // What the commands need of a window. Texts are UTF-8.
 class View {
 public:
@@ -109,8 +126,9 @@ public:
     // Shows caption in the result field and announces it to assistive
     // technology (see resultAnnouncement).
     virtual void setResult(std::string_view caption) = 0;
-    // Gives the focus to a box; with selectAll, its whole text is selected.
-    virtual void focusBox(Field box, bool selectAll) = 0;
+    // Gives the focus to a box, with its whole text selected or with the
+    // caret after its last character and nothing selected.
+    virtual void focusBox(Field box, Caret caret) = 0;
     virtual void focusButton(Command button) = 0;
     // The decimal separator of the user's locale.
     virtual std::string decimalSeparator() const = 0;
@@ -127,7 +145,58 @@ public:
 // shows the error box, changes no text, and leaves the focus on the box
 // that overflowed with its text selected, or on Calculate when the result
 // did. Clear puts a single blank into the boxes and the result and moves
-// the focus to side 1. Exit quits.
+// the focus to side 1, the caret after its blank: so "Clear, then 5" gives
+// " 5", which reads as 5, as it would wherever the caret stood. Exit quits.
 void press(View &view, Command command);
+
+// The keys a window hands to the form, by what they mean rather than by
+// the toolkit's codes. Other stands for every key not listed.
+enum class Key { Tab, Return, KeypadEnter, Space, Escape, Left, Right, Up, Down, Other };
+struct KeyPress {
+    Key key;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    bool held = false; // an automatic repeat of a key held down
+};
+
+// What a window does with a key press that reaches a focused control.
+struct Reaction {
+    enum What {
+        Toolkit, // what the toolkit does by itself, which the form relies on
+        Nothing, // the key is swallowed: the control does not act on it
+        Window,  // the window system's (its window menu, say): the control does not act on it
+        Press,   // the command of the focused button runs now
+        Focus,   // the focus moves to target
+    } what;
+    const Control *target = nullptr;
+};
+
+// Every window's keyboard rules, for a key pressed on a focused box or
+// push button (focused), decided here once:
+// - Any key with Alt held is the window system's: Alt+Space opens the
+//   window menu, Alt+F4 closes the window, a browser goes Back on Alt+Left.
+//   No control acts on it, so no Alt combination presses a button.
+// - Tab and Shift+Tab: the toolkit walks tabCycle(); a box reached so has
+//   its text selected, as each toolkit does by itself.
+// - Return and keypad Enter press the focused button, as a plain key and
+//   once while it is held; held, with a modifier, or in a box they do
+//   nothing. No button is the window's default, so no box submits.
+// - Space types a blank in a box. On a button, plain or with Shift, the
+//   toolkit presses it when the key is released, once however long it is
+//   held; with Ctrl it presses nothing.
+// - Escape does nothing anywhere: no button is the cancel button, and a
+//   box keeps its text.
+// - The arrow keys move the caret in a box. On a button, plain or with
+//   Shift, they move the focus along the row of buttons, Left and Up to the
+//   one before, Right and Down to the one after, wrapping around within the
+//   row: the three buttons are one group, as Windows dialogs group a row of
+//   buttons, so an arrow never lands in a box where the next arrow would
+//   move a caret instead. With Ctrl they do nothing.
+// - Any other key is the toolkit's.
+// The focus comes back to the control that had it last whenever the window
+// is activated again: after another window, a minimise and a restore, or a
+// modal box.
+Reaction react(const Control &focused, const KeyPress &key);
 
 } // namespace quorvand::form

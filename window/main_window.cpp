@@ -13,13 +13,13 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -95,9 +95,6 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     setFont(layoutFont(form::kDefaultPointSize));
     resize(form::pixels(form::kClientWidth), form::pixels(form::kClientHeight));
 
-    std::map<int, QWidget *> tabOrder;
-    std::array<QWidget *, form::kInputFields + 1> fields{}; // each field's box, and the result field
-    std::vector<std::pair<QLabel *, Field>> namingLabels;
     for (const form::Control &c : form::kControls) {
         QWidget *widget = nullptr;
         switch (c.kind) {
@@ -105,7 +102,6 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             auto *button = new QPushButton(QString::fromUtf8(c.text), this);
             button->setAutoDefault(false);
             button->setFocusPolicy(Qt::StrongFocus);
-            button->installEventFilter(this);
             const Command command = *c.command;
             m_buttons.at(indexOf(command)) = button;
             connect(button, &QPushButton::clicked, this, [this, command] { quorvand::form::press(*this, command); });
@@ -128,16 +124,13 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
             if (c.kind == Kind::BorderedLabel) {
                 label->setFrameStyle(QFrame::Box | QFrame::Plain);
                 m_lblLengthOfSide = label;
-            } else if (c.field) {
-                namingLabels.emplace_back(label, *c.field);
             }
             widget = label;
             break;
         }
         }
+        m_controls.at(static_cast<std::size_t>(&c - form::kControls.data())) = widget;
         widget->setObjectName(QString::fromUtf8(c.name));
-        if (c.kind != Kind::Label && c.field)
-            fields.at(indexOf(*c.field)) = widget;
         if (c.pointSize > 0)
             widget->setFont(layoutFont(c.pointSize));
         if (c.colour >= 0) {
@@ -151,20 +144,20 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
         } else {
             widget->setGeometry(form::pixels(c.left), form::pixels(c.top), form::pixels(c.width), form::pixels(c.height));
         }
-        if (widget->focusPolicy() != Qt::NoFocus)
-            tabOrder[c.tabPlace] = widget;
     }
 
     QWidget *previous = nullptr;
-    for (const auto &[place, widget] : tabOrder) {
+    for (const form::Control *c : form::tabCycle()) {
+        QWidget *widget = widgetOf(*c);
+        widget->installEventFilter(this); // the form's keyboard rules
         if (previous)
             setTabOrder(previous, widget);
         previous = widget;
     }
 
     // Each label names the field beside it, for screen readers too.
-    for (const auto &[label, field] : namingLabels)
-        label->setBuddy(fields.at(indexOf(field)));
+    for (Field field : {Field::Side1, Field::Side2, Field::AngleA, Field::Side3})
+        static_cast<QLabel *>(widgetOf(form::labelOf(field)))->setBuddy(widgetOf(form::controlOf(field)));
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     m_announcement = new QWidget(this);
@@ -175,7 +168,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_errorReport(showErrorBox)
     m_announcement->hide();
 #endif
 
-    m_boxes.front()->setFocus();
+    widgetOf(*form::tabCycle().front())->setFocus();
 }
 
 void Form1::setErrorReport(ErrorReport report) { m_errorReport = report ? std::move(report) : showErrorBox; }
@@ -189,20 +182,49 @@ void Form1::paintEvent(QPaintEvent *)
         painter.drawLine(QLineF(l.x1 / perPixel, l.y1 / perPixel, l.x2 / perPixel, l.y2 / perPixel));
 }
 
+const form::Control *Form1::rowOf(const QObject *widget) const
+{
+    const auto found = std::find(m_controls.begin(), m_controls.end(), widget);
+    return found == m_controls.end() ? nullptr : &form::kControls.at(static_cast<std::size_t>(found - m_controls.begin()));
+}
+
+QWidget *Form1::widgetOf(const form::Control &row) const
+{
+    return m_controls.at(static_cast<std::size_t>(&row - form::kControls.data()));
+}
+
+// Keys on the boxes and buttons go by the form's rules.
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    // A focused button is pressed by Return and keypad Enter as well as Space.
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()
-            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            if (auto *button = qobject_cast<QPushButton *>(watched)) {
-                button->click();
-                return true;
-            }
-        }
+    const form::Control *focused = event->type() == QEvent::KeyPress ? rowOf(watched) : nullptr;
+    if (!focused)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    static const std::map<int, form::Key> keys{
+        {Qt::Key_Tab, form::Key::Tab},       {Qt::Key_Backtab, form::Key::Tab},   {Qt::Key_Return, form::Key::Return},
+        {Qt::Key_Enter, form::Key::KeypadEnter}, {Qt::Key_Space, form::Key::Space}, {Qt::Key_Escape, form::Key::Escape},
+        {Qt::Key_Left, form::Key::Left},     {Qt::Key_Right, form::Key::Right},   {Qt::Key_Up, form::Key::Up},
+        {Qt::Key_Down, form::Key::Down},
+    };
+    const auto known = keys.find(key->key());
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    const form::Reaction reaction = form::react(
+        *focused, {known == keys.end() ? form::Key::Other : known->second, modifiers.testFlag(Qt::ShiftModifier),
+                   modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier), key->isAutoRepeat()});
+    switch (reaction.what) {
+    case form::Reaction::Toolkit:
+        return QWidget::eventFilter(watched, event);
+    case form::Reaction::Nothing:
+    case form::Reaction::Window: // the window manager's, which takes it before Qt does
+        return true;
+    case form::Reaction::Press:
+        static_cast<QPushButton *>(watched)->click();
+        return true;
+    case form::Reaction::Focus:
+        widgetOf(*reaction.target)->setFocus(Qt::OtherFocusReason);
+        return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return true;
 }
 
 std::string Form1::text(Field box) const { return m_boxes.at(indexOf(box))->text().toStdString(); }
@@ -219,12 +241,14 @@ void Form1::setResult(std::string_view caption)
     announce(QString::fromStdString(form::resultAnnouncement(caption)));
 }
 
-void Form1::focusBox(Field box, bool selectAll)
+void Form1::focusBox(Field box, form::Caret caret)
 {
     QLineEdit *edit = m_boxes.at(indexOf(box));
     edit->setFocus();
-    if (selectAll)
+    if (caret == form::Caret::SelectAll)
         edit->selectAll();
+    else
+        edit->end(false);
 }
 
 void Form1::focusButton(Command button) { m_buttons.at(indexOf(button))->setFocus(); }

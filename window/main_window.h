@@ -42,7 +42,7 @@ private:
     std::string text(quorvand::Field box) const override;
     void setText(quorvand::Field box, std::string_view text) override;
     void setResult(std::string_view caption) override;
-    void focusBox(quorvand::Field box, bool selectAll) override;
+    void focusBox(quorvand::Field box, quorvand::form::Caret caret) override;
     void focusButton(quorvand::form::Command button) override;
     std::string decimalSeparator() const override;
     void reportError(std::string_view message) override;
@@ -50,7 +50,11 @@ private:
 
     // Tells assistive technology, once, what a screen reader should speak now.
     void announce(const QString &message);
+    // The row of the table that widget shows, or nullptr.
+    const quorvand::form::Control *rowOf(const QObject *widget) const;
+    QWidget *widgetOf(const quorvand::form::Control &row) const;
 
+    std::array<QWidget *, quorvand::form::kControls.size()> m_controls{}; // by row of the table
     std::array<QLineEdit *, quorvand::form::kInputFields> m_boxes{}; // txtSide1, txtSide2, txtAngleA
     QLabel *m_lblLengthOfSide = nullptr;
     std::array<QPushButton *, quorvand::form::kCommands> m_buttons{}; // indexed by form::Command

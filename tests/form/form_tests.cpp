@@ -4,8 +4,10 @@
 #include "table_runner.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -14,22 +16,17 @@ using quorvand::Field;
 using quorvand::form::Command;
 namespace form = quorvand::form;
 
-const char *boxName(Field field)
-{
-    for (const form::Control &c : form::kControls) {
-        if (c.kind == form::Kind::TextBox && c.field == field)
-            return c.name;
-    }
-    return "?";
-}
+const char *boxName(Field field) { return form::controlOf(field).name; }
 
-const char *buttonName(Command command)
+const char *buttonName(Command command) { return form::buttonOf(command).name; }
+
+const form::Control &named(std::string_view name)
 {
     for (const form::Control &c : form::kControls) {
-        if (c.command == command)
-            return c.name;
+        if (name == c.name)
+            return c;
     }
-    return "?";
+    std::abort();
 }
 
 // A window in memory: the boxes' texts, the result, and a log of what the
@@ -57,9 +54,9 @@ public:
         log.push_back("result '" + std::string(caption) + "'");
         result = caption;
     }
-    void focusBox(Field box, bool selectAll) override
+    void focusBox(Field box, form::Caret caret) override
     {
-        log.push_back(std::string("focus ") + boxName(box) + (selectAll ? " selected" : ""));
+        log.push_back(std::string("focus ") + boxName(box) + (caret == form::Caret::SelectAll ? " selected" : " at end"));
     }
     void focusButton(Command button) override { log.push_back(std::string("focus ") + buttonName(button)); }
     std::string decimalSeparator() const override { return separator; }
@@ -121,7 +118,7 @@ void commandRows(tables::Runner &runner)
          split(kReads + " | error Overflow: The result, Side 3, is larger than 3.402823E+38" + kLarger +
                " | focus cmdCalculate")},
         {"clear", {"3", "4", "90"}, ".", Command::Clear,
-         split("set txtSide1 ' ' | set txtSide2 ' ' | set txtAngleA ' ' | result ' ' | focus txtSide1")},
+         split("set txtSide1 ' ' | set txtSide2 ' ' | set txtAngleA ' ' | result ' ' | focus txtSide1 at end")},
         {"exit", {"3", "4", "90"}, ".", Command::Exit, {"quit"}},
     };
     for (const Press &row : rows) {
@@ -209,6 +206,82 @@ void tableRows(tables::Runner &runner)
                  "names and tab places unique", "a name or a tab place is used twice");
 }
 
+struct KeyRow {
+    const char *focused;
+    const char *keys; // how the row is named
+    form::KeyPress key;
+    const char *reaction; // "toolkit", "nothing", "press", or the name of the control focused
+};
+
+// The keyboard rules as the form decides them for every window.
+void keyRows(tables::Runner &runner)
+{
+    using form::Key;
+    const std::vector<KeyRow> rows = {
+        {"txtSide1", "Tab", {Key::Tab}, "toolkit"},
+        {"cmdExit", "Shift+Tab", {Key::Tab, true}, "toolkit"},
+        {"cmdCalculate", "Return", {Key::Return}, "press"},
+        {"cmdExit", "keypad Enter", {Key::KeypadEnter}, "press"},
+        {"cmdCalculate", "Return held", {Key::Return, false, false, false, true}, "nothing"},
+        {"cmdCalculate", "Shift+Return", {Key::Return, true}, "nothing"},
+        {"cmdCalculate", "Ctrl+keypad Enter", {Key::KeypadEnter, false, true}, "nothing"},
+        {"cmdCalculate", "Alt+Return", {Key::Return, false, false, true}, "window"},
+        {"txtSide1", "Alt+Return", {Key::Return, false, false, true}, "window"},
+        {"txtSide2", "Return", {Key::Return}, "nothing"},
+        {"txtAngleA", "keypad Enter", {Key::KeypadEnter}, "nothing"},
+        {"txtSide1", "Space", {Key::Space}, "toolkit"},
+        {"cmdClear", "Space", {Key::Space}, "toolkit"},
+        {"cmdClear", "Space held", {Key::Space, false, false, false, true}, "toolkit"},
+        {"cmdClear", "Shift+Space", {Key::Space, true}, "toolkit"},
+        {"cmdClear", "Ctrl+Space", {Key::Space, false, true}, "nothing"},
+        {"cmdClear", "Alt+Space", {Key::Space, false, false, true}, "window"},
+        {"txtSide1", "Escape", {Key::Escape}, "nothing"},
+        {"cmdExit", "Escape", {Key::Escape}, "nothing"},
+        {"txtSide1", "Left", {Key::Left}, "toolkit"},
+        {"txtAngleA", "Down", {Key::Down}, "toolkit"},
+        {"cmdCalculate", "Left", {Key::Left}, "cmdExit"},
+        {"cmdCalculate", "Up", {Key::Up}, "cmdExit"},
+        {"cmdCalculate", "Right", {Key::Right}, "cmdClear"},
+        {"cmdCalculate", "Down", {Key::Down}, "cmdClear"},
+        {"cmdClear", "Left", {Key::Left}, "cmdCalculate"},
+        {"cmdClear", "Right", {Key::Right}, "cmdExit"},
+        {"cmdExit", "Right", {Key::Right}, "cmdCalculate"},
+        {"cmdExit", "Down held", {Key::Down, false, false, false, true}, "cmdCalculate"},
+        {"cmdExit", "Shift+Up", {Key::Up, true}, "cmdClear"},
+        {"cmdExit", "Ctrl+Left", {Key::Left, false, true}, "nothing"},
+        {"cmdClear", "Alt+Right", {Key::Right, false, false, true}, "window"},
+        {"cmdClear", "a letter", {Key::Other}, "toolkit"},
+    };
+    for (const KeyRow &row : rows) {
+        const form::Reaction reaction = form::react(named(row.focused), row.key);
+        std::string did;
+        switch (reaction.what) {
+        case form::Reaction::Toolkit: did = "toolkit"; break;
+        case form::Reaction::Nothing: did = "nothing"; break;
+        case form::Reaction::Window: did = "window"; break;
+        case form::Reaction::Press: did = "press"; break;
+        case form::Reaction::Focus: did = reaction.target ? reaction.target->name : "(no target)"; break;
+        }
+        runner.check(did == row.reaction, "keys", std::string(row.keys) + " on " + row.focused, did);
+    }
+}
+
+// The names the form takes from its own table.
+void nameRows(tables::Runner &runner)
+{
+    const std::vector<std::tuple<Field, std::string, std::string, std::string>> rows = {
+        {Field::Side1, "txtSide1", "Enter Side 1", "Side 1"},
+        {Field::Side2, "txtSide2", "Enter Side 2", "Side 2"},
+        {Field::AngleA, "txtAngleA", "Enter Angle A", "Angle A"},
+        {Field::Side3, "lblLengthOfSide", "Length of Side", "Side 3"},
+    };
+    for (const auto &[field, control, label, drawn] : rows) {
+        const std::string got = std::string(form::controlOf(field).name) + ", " + form::labelOf(field).text + ", " +
+                                std::string(form::drawnName(field));
+        runner.check(got == control + ", " + label + ", " + drawn, "names", control, got);
+    }
+}
+
 } // namespace
 
 int main()
@@ -218,5 +291,7 @@ int main()
     sequenceRows(runner);
     announcementRows(runner);
     tableRows(runner);
+    keyRows(runner);
+    nameRows(runner);
     return runner.finish();
 }

@@ -50,13 +50,6 @@ std::string utf8(std::wstring_view text)
     return result;
 }
 
-std::wstring windowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 int scaled(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440); }
 
 HFONT makeFont(double pointSize, UINT dpi, bool western)
@@ -67,27 +60,27 @@ HFONT makeFont(double pointSize, UINT dpi, bool western)
                        CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, wide(kFace).c_str());
 }
 
-std::size_t rowOf(const form::Control &row) { return static_cast<std::size_t>(&row - form::kControls.data()); }
+std::size_t rowIndex(const form::Control &row) { return static_cast<std::size_t>(&row - form::kControls.data()); }
 
 // The order in which the controls are made, which is Windows' tab order
 // and the z-order by which assistive technology names a box or the result
-// field after the label just before it: the controls by tab place, each
-// naming label moved to just before the field it names.
+// field after the label just before it: the tab cycle, each box after the
+// label that names it, then the result field after its label, then the
+// rest.
 std::vector<const form::Control *> creationOrder()
 {
     std::vector<const form::Control *> order;
-    for (const form::Control &c : form::kControls)
-        order.push_back(&c);
-    auto key = [](const form::Control *c) {
-        if (c->kind == Kind::Label && c->field) {
-            for (const form::Control &named : form::kControls) {
-                if (named.kind != Kind::Label && named.field == c->field)
-                    return 2 * named.tabPlace - 1;
-            }
-        }
-        return 2 * c->tabPlace;
-    };
-    std::stable_sort(order.begin(), order.end(), [&key](auto *a, auto *b) { return key(a) < key(b); });
+    for (const form::Control *c : form::tabCycle()) {
+        if (c->field)
+            order.push_back(&form::labelOf(*c->field));
+        order.push_back(c);
+    }
+    order.push_back(&form::labelOf(Field::Side3));
+    order.push_back(&form::controlOf(Field::Side3));
+    for (const form::Control &c : form::kControls) {
+        if (std::find(order.begin(), order.end(), &c) == order.end())
+            order.push_back(&c);
+    }
     return order;
 }
 
@@ -119,9 +112,45 @@ void annotateLiveRegion(HWND result, bool polite)
     services->Release();
 }
 
+// What a key message means to the form's keyboard rules.
+form::KeyPress keyPress(const MSG &msg)
+{
+    form::KeyPress key{form::Key::Other};
+    switch (msg.wParam) {
+    case VK_TAB: key.key = form::Key::Tab; break;
+    case VK_RETURN: key.key = (msg.lParam & (1 << 24)) ? form::Key::KeypadEnter : form::Key::Return; break;
+    case VK_SPACE: key.key = form::Key::Space; break;
+    case VK_ESCAPE: key.key = form::Key::Escape; break;
+    case VK_LEFT: key.key = form::Key::Left; break;
+    case VK_RIGHT: key.key = form::Key::Right; break;
+    case VK_UP: key.key = form::Key::Up; break;
+    case VK_DOWN: key.key = form::Key::Down; break;
+    default: break;
+    }
+    key.shift = GetKeyState(VK_SHIFT) < 0;
+    key.control = GetKeyState(VK_CONTROL) < 0;
+    key.alt = msg.message == WM_SYSKEYDOWN;
+    key.held = (msg.lParam & (1 << 30)) != 0;
+    return key;
+}
+
 } // namespace
 
-int Form1::controlId(const form::Control &row) { return kFirstControlId + static_cast<int>(rowOf(row)); }
+std::wstring controlText(HWND control)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             2000, &copied))
+        return {};
+    text.resize(std::min(static_cast<std::size_t>(copied), text.size() - 1));
+    return text;
+}
+
+int Form1::controlId(const form::Control &row) { return kFirstControlId + static_cast<int>(rowIndex(row)); }
 
 Form1::Form1(HINSTANCE instance) : m_errorReport(showErrorBox)
 {
@@ -135,8 +164,11 @@ Form1::Form1(HINSTANCE instance) : m_errorReport(showErrorBox)
         windowClass.style = CS_HREDRAW | CS_VREDRAW;
         windowClass.lpfnWndProc = windowProcedure;
         windowClass.hInstance = instance;
-        windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+        windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                          GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+        windowClass.hIconSm = static_cast<HICON>(LoadImageW(
+            instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         windowClass.lpszClassName = kClassName;
         RegisterClassExW(&windowClass);
@@ -173,7 +205,7 @@ Form1::Form1(HINSTANCE instance) : m_errorReport(showErrorBox)
         HWND control = CreateWindowExW(c->kind == Kind::TextBox ? WS_EX_CLIENTEDGE : 0, controlClass,
                                        wide(c->text).c_str(), controlStyle, 0, 0, 0, 0, m_window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(*c))), instance, nullptr);
-        m_controls.at(rowOf(*c)) = control;
+        m_controls.at(rowIndex(*c)) = control;
         if (c->kind == Kind::TextBox) {
             // Text of any length: the edit control's own limit is 32767.
             SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
@@ -197,8 +229,7 @@ Form1::Form1(HINSTANCE instance) : m_errorReport(showErrorBox)
     AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, m_dpi);
     SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_lastFocus = m_boxes.front();
-    SetFocus(m_lastFocus);
+    m_lastFocus = control(*form::tabCycle().front());
 }
 
 Form1::~Form1()
@@ -211,27 +242,42 @@ Form1::~Form1()
         }
         DestroyWindow(m_window);
     }
-    for (HFONT font : m_fonts) {
-        if (font)
-            DeleteObject(font);
-    }
+    for (const auto &[size, font] : m_fonts)
+        DeleteObject(font);
 }
 
-HWND Form1::control(const form::Control &row) const { return m_controls.at(rowOf(row)); }
+HWND Form1::control(const form::Control &row) const { return m_controls.at(rowIndex(row)); }
 
 void Form1::setErrorReport(ErrorReport report) { m_errorReport = report ? std::move(report) : showErrorBox; }
+
+const form::Control *Form1::rowOf(HWND control) const
+{
+    const auto found = std::find(m_controls.begin(), m_controls.end(), control);
+    return found == m_controls.end() || !control ? nullptr
+                                                 : &form::kControls.at(static_cast<std::size_t>(found - m_controls.begin()));
+}
 
 void Form1::layOut(UINT dpi)
 {
     m_dpi = dpi;
+    // The new fonts are set before the old ones go: a control must never
+    // hold a deleted font.
+    std::vector<std::pair<double, HFONT>> fonts;
+    auto fontFor = [&fonts, dpi](const form::Control &c) {
+        // A font of its own is Western; the window's default is not.
+        const bool own = c.pointSize > 0;
+        const double key = own ? c.pointSize : -form::kDefaultPointSize;
+        for (const auto &[size, font] : fonts) {
+            if (size == key)
+                return font;
+        }
+        fonts.emplace_back(key, makeFont(own ? c.pointSize : form::kDefaultPointSize, dpi, own));
+        return fonts.back().second;
+    };
     HDC screen = GetDC(nullptr);
     for (const form::Control &c : form::kControls) {
-        HWND control = m_controls.at(rowOf(c));
-        HFONT &font = m_fonts.at(rowOf(c));
-        if (font)
-            DeleteObject(font);
-        const bool own = c.pointSize > 0;
-        font = makeFont(own ? c.pointSize : form::kDefaultPointSize, dpi, own);
+        HWND control = m_controls.at(rowIndex(c));
+        HFONT font = fontFor(c);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         int width = scaled(c.width, dpi);
         int height = scaled(c.height, dpi);
@@ -249,6 +295,9 @@ void Form1::layOut(UINT dpi)
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ReleaseDC(nullptr, screen);
+    for (const auto &[size, font] : m_fonts)
+        DeleteObject(font);
+    m_fonts = std::move(fonts);
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
@@ -272,21 +321,24 @@ bool Form1::preTranslate(MSG &msg)
 {
     if (!m_window || (msg.hwnd != m_window && !IsChild(m_window, msg.hwnd)))
         return false;
-    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_RETURN) {
-        const bool held = (msg.lParam & (1 << 30)) != 0;
-        const bool modified = msg.message == WM_SYSKEYDOWN || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0;
-        if (!held && !modified) {
-            for (HWND button : m_buttons) {
-                if (button == msg.hwnd)
-                    SendMessageW(button, BM_CLICK, 0, 0);
-            }
+    const form::Control *focused = rowOf(msg.hwnd);
+    if (focused && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
+        const form::Reaction reaction = form::react(*focused, keyPress(msg));
+        switch (reaction.what) {
+        case form::Reaction::Toolkit:
+            break;
+        case form::Reaction::Nothing:
+            return true;
+        case form::Reaction::Window: // on to the frame, through the control's own default handling
+            return false;
+        case form::Reaction::Press:
+            SendMessageW(msg.hwnd, BM_CLICK, 0, 0);
+            return true;
+        case form::Reaction::Focus:
+            SetFocus(control(*reaction.target));
+            return true;
         }
-        return true;
     }
-    if ((msg.message == WM_CHAR || msg.message == WM_SYSCHAR) && msg.wParam == L'\r')
-        return true;
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
-        return true;
     return IsDialogMessageW(m_window, &msg) != FALSE;
 }
 
@@ -306,6 +358,11 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND: {
         const auto button = std::find(m_buttons.begin(), m_buttons.end(), reinterpret_cast<HWND>(lParam));
+        const auto from = reinterpret_cast<HWND>(lParam);
+        if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == BN_SETFOCUS) {
+            if (rowOf(from))
+                m_lastFocus = from;
+        }
         if (lParam == 0 || button == m_buttons.end())
             return 0; // IDOK and IDCANCEL from the dialog keys: no default or cancel button
         if (HIWORD(wParam) == BN_CLICKED) {
@@ -322,7 +379,7 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         const auto control = reinterpret_cast<HWND>(lParam);
         COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
         for (const form::Control &c : form::kControls) {
-            if (m_controls.at(rowOf(c)) == control && c.colour >= 0)
+            if (m_controls.at(rowIndex(c)) == control && c.colour >= 0)
                 colour = static_cast<COLORREF>(c.colour); // 0x00BBGGRR, as a COLORREF is
         }
         SetTextColor(dc, colour);
@@ -339,35 +396,33 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
-    case WM_ACTIVATE:
-        // The focus leaves with the window and comes back to where it was.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(m_window, focus))
-                m_lastFocus = focus;
-        } else if (m_lastFocus && IsWindow(m_lastFocus)) {
+    case WM_SETFOCUS:
+        // Activated, restored or back from a modal box: the focus goes back
+        // to the control that had it.
+        if (m_lastFocus && IsWindow(m_lastFocus))
             SetFocus(m_lastFocus);
-            return 0;
-        }
-        break;
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+    case WM_NCDESTROY: {
+        HWND window = m_window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         m_window = nullptr;
         m_controls.fill(nullptr);
         m_boxes.fill(nullptr);
         m_buttons.fill(nullptr);
         m_result = nullptr;
-        return 0;
+        m_lastFocus = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     default:
         break;
     }
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-std::string Form1::text(Field box) const { return utf8(windowText(m_boxes.at(form::indexOf(box)))); }
+std::string Form1::text(Field box) const { return utf8(controlText(m_boxes.at(form::indexOf(box)))); }
 
 void Form1::setText(Field box, std::string_view text)
 {
@@ -383,12 +438,16 @@ void Form1::setResult(std::string_view caption)
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, m_result, OBJID_CLIENT, CHILDID_SELF);
 }
 
-void Form1::focusBox(Field box, bool selectAll)
+void Form1::focusBox(Field box, form::Caret caret)
 {
     HWND edit = m_boxes.at(form::indexOf(box));
     SetFocus(edit);
-    if (selectAll)
+    if (caret == form::Caret::SelectAll) {
         SendMessageW(edit, EM_SETSEL, 0, -1);
+    } else {
+        const int end = GetWindowTextLengthW(edit);
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+    }
 }
 
 void Form1::focusButton(Command button) { SetFocus(m_buttons.at(form::indexOf(button))); }

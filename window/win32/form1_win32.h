@@ -7,6 +7,12 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+// The whole text of a window or control, of this process or of another,
+// by WM_GETTEXT; empty where it does not answer within two seconds.
+std::wstring controlText(HWND control);
 
 // The program's one window on Windows: the form's table (form.h) as
 // standard controls of user32 and comctl32, run by the form's commands.
@@ -19,7 +25,8 @@ public:
     using ErrorReport = std::function<void(HWND window, const std::wstring &message)>;
 
     // Creates the window, hidden, at the system's DPI for where it will
-    // appear, with the focus set to go to side 1 when it is shown.
+    // appear. It takes neither activation nor the focus: when it is first
+    // activated, the focus goes to the first control of the tab cycle.
     explicit Form1(HINSTANCE instance);
     ~Form1() override;
     Form1(const Form1 &) = delete;
@@ -32,11 +39,9 @@ public:
     // Replaces the modal error box, for tests.
     void setErrorReport(ErrorReport report);
 
-    // The window's keyboard rules, for the message loop: Tab and Shift+Tab
-    // walk the tab cycle, selecting a box's text; Space, or Return with no
-    // modifier and not held, presses the focused button; Return elsewhere
-    // and Escape press nothing. True when msg was handled here and is not
-    // to be dispatched.
+    // The form's keyboard rules (form::react), for the message loop, with
+    // Tab, Shift+Tab and the arrow keys in a box left to the dialog
+    // manager. True when msg was handled here and is not to be dispatched.
     bool preTranslate(MSG &msg);
 
 private:
@@ -44,13 +49,15 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Places every control and makes the fonts for dpi.
     void layOut(UINT dpi);
+    // The row of the table that control shows, or nullptr.
+    const quorvand::form::Control *rowOf(HWND control) const;
     void paint();
 
     // quorvand::form::View
     std::string text(quorvand::Field box) const override;
     void setText(quorvand::Field box, std::string_view text) override;
     void setResult(std::string_view caption) override;
-    void focusBox(quorvand::Field box, bool selectAll) override;
+    void focusBox(quorvand::Field box, quorvand::form::Caret caret) override;
     void focusButton(quorvand::form::Command button) override;
     std::string decimalSeparator() const override;
     void reportError(std::string_view message) override;
@@ -61,8 +68,9 @@ private:
     std::array<HWND, quorvand::form::kInputFields> m_boxes{};
     HWND m_result = nullptr;
     std::array<HWND, quorvand::form::kCommands> m_buttons{}; // by form::Command
-    std::array<HFONT, quorvand::form::kControls.size()> m_fonts{};
-    HWND m_lastFocus = nullptr; // where the focus goes back to when the window is activated
+    // One font for each size and character set, shared by the controls.
+    std::vector<std::pair<double, HFONT>> m_fonts;
+    HWND m_lastFocus = nullptr; // the control that had the focus last, where it goes back to
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
     ErrorReport m_errorReport;
 };
