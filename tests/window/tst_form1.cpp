@@ -1,17 +1,40 @@
+#include "behaviour_rows.h"
 #include "main_window.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <map>
+#include <vector>
 
 // The offscreen platform has no accessibility bridge; QPA's own object is
 // switched on, so that updateAccessibility passes events to a handler.
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
+
+// A modal box on window, as the error box is: shown, active, then closed
+// by the user.
+void modalBox(QWidget *window)
+{
+    {
+        QDialog box(window);
+        box.setWindowTitle(QStringLiteral("Quorvand"));
+        QTimer::singleShot(0, &box, [&box] {
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+            box.accept();
+        });
+        box.exec();
+    }
+    // The window system gives the activation back to the box's owner.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
 
 // A shown, active Form1 with its controls at hand.
 struct Window {
@@ -25,16 +48,35 @@ struct Window {
     QPushButton *exit = form.findChild<QPushButton *>("cmdExit");
     QStringList reports;
 
-    Window()
+    // With modal, each error is shown in a modal box that the user closes.
+    explicit Window(bool modal = false)
     {
-        form.setErrorReport([this](QWidget *, const QString &message) { reports << message; });
+        form.setErrorReport([this, modal](QWidget *window, const QString &message) {
+            reports << message;
+            if (modal)
+                modalBox(window);
+        });
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
     }
     QWidget *focus() const { return QApplication::focusWidget(); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(focus(), key, modifiers); }
-    void type(const QString &text) { QTest::keyClicks(focus(), text); }
+    // Typing, a key for each character; one beyond ASCII, which has no key
+    // of its own here, as an input method delivers it.
+    void type(const QString &text)
+    {
+        for (QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(focus(), char(c.unicode()));
+            } else {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(focus(), &press);
+                QApplication::sendEvent(focus(), &release);
+            }
+        }
+    }
     void fill(const QString &s1, const QString &s2, const QString &a)
     {
         side1->setText(s1);
@@ -55,14 +97,8 @@ private slots:
     void windowSize();
     void triangleDrawing();
     void noOverlaps();
-    void keyboardPress_data();
-    void keyboardPress();
-    void focusCycle();
-    void keysThatPressNothing_data();
-    void keysThatPressNothing();
-    void clear();
-    void overflow_data();
-    void overflow();
+    void behaviour_data();
+    void behaviour();
     void commaLocale();
     void captionFits_data();
     void captionFits();
@@ -230,172 +266,127 @@ void TestForm1::noOverlaps()
     }
 }
 
-void TestForm1::keyboardPress_data()
+// The rows every window passes alike, played here with Qt's key events.
+const std::vector<behaviour::Row> &behaviourRows()
 {
-    QTest::addColumn<QString>("side1");
-    QTest::addColumn<QString>("side2");
-    QTest::addColumn<QString>("angleA");
-    QTest::addColumn<int>("press");
-    QTest::addColumn<QString>("caption");
-
-    QTest::newRow("3 4 90 space") << "3" << "4" << "90" << int(Qt::Key_Space) << "4.999999";
-    QTest::newRow("3 4 90 return") << "3" << "4" << "90" << int(Qt::Key_Return) << "4.999999";
-    QTest::newRow("3 4 90 keypad enter") << "3" << "4" << "90" << int(Qt::Key_Enter) << "4.999999";
-    QTest::newRow("3 cm 4 90 space") << "3 cm" << "4" << "90" << int(Qt::Key_Space) << "4.999999";
-    QTest::newRow("empty space") << "" << "" << "" << int(Qt::Key_Space) << "0";
+    static const std::vector<behaviour::Row> rows = behaviour::readRows(QUORVAND_BEHAVIOUR_ROWS);
+    return rows;
 }
 
-void TestForm1::keyboardPress()
+void TestForm1::behaviour_data()
 {
-    QFETCH(QString, side1);
-    QFETCH(QString, side2);
-    QFETCH(QString, angleA);
-    QFETCH(int, press);
-    QFETCH(QString, caption);
-
-    Window w;
-    w.type(side1);
-    w.key(Qt::Key_Tab);
-    w.type(side2);
-    w.key(Qt::Key_Tab);
-    w.type(angleA);
-    w.key(Qt::Key_Tab);
-    QCOMPARE(w.focus(), w.calculate);
-    w.key(Qt::Key(press), press == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    QCOMPARE(w.result->text(), caption);
-    QCOMPARE(w.focus(), w.clear);
-    QCOMPARE(w.side1->text(), side1);
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < behaviourRows().size(); ++i)
+        QTest::newRow(behaviourRows()[i].name.c_str()) << int(i);
 }
 
-void TestForm1::focusCycle()
+// One key of a row, pressed and released on the focused control.
+static void pressKey(QWidget *focused, const quorvand::form::KeyPress &key)
 {
-    Window w;
-    const QList<QWidget *> cycle{w.side1, w.side2, w.angleA, w.calculate, w.clear, w.exit};
-    for (qsizetype i = 1; i <= cycle.size(); ++i) {
-        w.key(Qt::Key_Tab);
-        QCOMPARE(w.focus(), cycle[i % cycle.size()]);
+    using quorvand::form::Key;
+    static const std::map<Key, Qt::Key> keys{
+        {Key::Tab, Qt::Key_Tab},       {Key::Return, Qt::Key_Return}, {Key::KeypadEnter, Qt::Key_Enter},
+        {Key::Space, Qt::Key_Space},   {Key::Escape, Qt::Key_Escape}, {Key::Left, Qt::Key_Left},
+        {Key::Right, Qt::Key_Right},   {Key::Up, Qt::Key_Up},         {Key::Down, Qt::Key_Down},
+    };
+    Qt::Key code = keys.at(key.key);
+    Qt::KeyboardModifiers modifiers;
+    if (key.shift)
+        modifiers |= Qt::ShiftModifier;
+    if (key.control)
+        modifiers |= Qt::ControlModifier;
+    if (key.alt)
+        modifiers |= Qt::AltModifier;
+    if (key.key == Key::KeypadEnter)
+        modifiers |= Qt::KeypadModifier;
+    if (code == Qt::Key_Tab && key.shift)
+        code = Qt::Key_Backtab;
+    if (!key.held) {
+        QTest::keyClick(focused, code, modifiers);
+        return;
     }
-    for (qsizetype i = cycle.size() - 1; i >= 0; --i) {
-        w.key(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(w.focus(), cycle[i]);
-    }
+    const QString text = code == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text, true);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text, true);
+    QApplication::sendEvent(focused, &press);
+    QApplication::sendEvent(focused, &release);
 }
 
-void TestForm1::keysThatPressNothing_data()
+void TestForm1::behaviour()
 {
-    QTest::addColumn<QString>("focus");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<bool>("autoRepeat");
+    QFETCH(int, index);
+    const behaviour::Row &row = behaviourRows().at(static_cast<std::size_t>(index));
+    const QString where = QStringLiteral("behaviour.rows line %1").arg(row.line);
 
-    const Qt::KeyboardModifiers none = Qt::NoModifier;
-    // No button is the window's default: Return and Enter in a box press nothing.
-    QTest::newRow("return in txtSide1") << "txtSide1" << int(Qt::Key_Return) << none << false;
-    QTest::newRow("return in txtSide2") << "txtSide2" << int(Qt::Key_Return) << none << false;
-    QTest::newRow("return in txtAngleA") << "txtAngleA" << int(Qt::Key_Return) << none << false;
-    QTest::newRow("enter in txtAngleA") << "txtAngleA" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false;
-    // Nor is any the cancel button.
-    QTest::newRow("escape in txtAngleA") << "txtAngleA" << int(Qt::Key_Escape) << none << false;
-    QTest::newRow("escape on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Escape) << none << false;
-    QTest::newRow("escape on cmdExit") << "cmdExit" << int(Qt::Key_Escape) << none << false;
-    // Return presses the focused button only as a plain key, and only once
-    // while it is held.
-    QTest::newRow("ctrl+return on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    QTest::newRow("shift+return on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
-    QTest::newRow("alt+return on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
-    QTest::newRow("ctrl+keypad enter on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::KeypadModifier) << false;
-    QTest::newRow("return repeated on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Return) << none << true;
-    QTest::newRow("keypad enter repeated on cmdCalculate") << "cmdCalculate" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
-}
+    Window w(true);
+    QWidget other; // another window of the desktop
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.resize(200, 100);
+    auto control = [&w](const std::string &name) { return w.form.findChild<QWidget *>(QString::fromStdString(name)); };
+    for (std::size_t i = 0; i < row.startTexts.size(); ++i)
+        control(behaviour::kTextControls[i])->setProperty("text", QString::fromStdU16String(row.startTexts[i]));
+    control(row.startFocus)->setFocus();
+    if (auto *box = qobject_cast<QLineEdit *>(control(row.startFocus)))
+        box->end(false);
+    QCOMPARE(w.focus(), control(row.startFocus));
 
-void TestForm1::keysThatPressNothing()
-{
-    QFETCH(QString, focus);
-    QFETCH(int, key);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(bool, autoRepeat);
-    Window w;
-    w.fill("3", "4", "90");
-    w.form.findChild<QWidget *>(focus)->setFocus();
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
-    QApplication::sendEvent(w.focus(), &press);
-    QApplication::sendEvent(w.focus(), &release);
-    QCOMPARE(w.result->text(), QString());
-    QCOMPARE(w.focus()->objectName(), focus);
-    QVERIFY(w.form.isVisible());
-}
-
-void TestForm1::clear()
-{
-    Window w;
-    w.fill("3", "4", "90");
-    QTest::mouseClick(w.calculate, Qt::LeftButton);
-    QCOMPARE(w.result->text(), QString("4.999999"));
-
-    for (int press = 0; press < 2; ++press) {
-        QTest::mouseClick(w.clear, Qt::LeftButton);
-        for (const QString &text : {w.side1->text(), w.side2->text(), w.angleA->text(), w.result->text()})
-            QCOMPARE(text, QString(" "));
-        QCOMPARE(w.focus(), w.side1);
+    for (const behaviour::Step &step : row.steps) {
+        switch (step.kind) {
+        case behaviour::Step::Key:
+            pressKey(w.focus(), step.key);
+            break;
+        case behaviour::Step::Type:
+            w.type(QString::fromStdU16String(step.text));
+            break;
+        case behaviour::Step::Paste:
+            QGuiApplication::clipboard()->setText(QString::fromStdU16String(step.text));
+            w.key(Qt::Key_V, Qt::ControlModifier);
+            break;
+        case behaviour::Step::Click:
+            QTest::mouseClick(control(step.control), Qt::LeftButton);
+            break;
+        case behaviour::Step::Deactivate:
+            other.show();
+            other.activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(&other), qPrintable(where));
+            break;
+        case behaviour::Step::Activate:
+            w.form.activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(&w.form), qPrintable(where));
+            break;
+        case behaviour::Step::Minimise:
+            w.form.showMinimized();
+            QTRY_VERIFY2(w.form.isMinimized(), qPrintable(where));
+            break;
+        case behaviour::Step::Restore:
+            w.form.showNormal();
+            w.form.activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(&w.form), qPrintable(where));
+            break;
+        case behaviour::Step::Modal:
+            modalBox(&w.form);
+            break;
+        }
     }
 
-    QTest::mouseClick(w.calculate, Qt::LeftButton);
-    QCOMPARE(w.result->text(), QString("0"));
-
-    QTest::mouseClick(w.clear, Qt::LeftButton);
-    w.type("5");
-    QCOMPARE(w.side1->text().size(), 2);
-    QCOMPARE(w.side1->text().trimmed(), QString("5"));
-    QTest::mouseClick(w.calculate, Qt::LeftButton);
-    QCOMPARE(w.result->text(), QString("5"));
-}
-
-void TestForm1::overflow_data()
-{
-    QTest::addColumn<QString>("side1");
-    QTest::addColumn<QString>("side2");
-    QTest::addColumn<QString>("angleA");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("focus");
-
-    const QString larger = ", the largest value this calculator holds.";
-    QTest::newRow("1e39 4 90") << "1e39" << "4" << "90"
-                               << "Overflow: Side 1 is larger than 3.402823E+38" + larger << "txtSide1";
-    QTest::newRow("3 1e39 90") << "3" << "1e39" << "90"
-                               << "Overflow: Side 2 is larger than 3.402823E+38" + larger << "txtSide2";
-    QTest::newRow("3 4 1e39") << "3" << "4" << "1e39"
-                              << "Overflow: Angle A is larger than 3.402823E+38" + larger << "txtAngleA";
-    QTest::newRow("-1e39 4 90") << "-1e39" << "4" << "90"
-                                << "Overflow: Side 1 is smaller than -3.402823E+38, the smallest value this calculator holds."
-                                << "txtSide1";
-    QTest::newRow("3e38 3e38 180") << "3e38" << "3e38" << "180"
-                                   << "Overflow: The result, Side 3, is larger than 3.402823E+38" + larger
-                                   << "cmdCalculate";
-}
-
-void TestForm1::overflow()
-{
-    QFETCH(QString, side1);
-    QFETCH(QString, side2);
-    QFETCH(QString, angleA);
-    QFETCH(QString, message);
-    QFETCH(QString, focus);
-
-    Window w;
-    w.fill("3", "4", "90");
-    QTest::mouseClick(w.calculate, Qt::LeftButton);
-    w.fill(side1, side2, angleA);
-    QTest::mouseClick(w.calculate, Qt::LeftButton);
-
-    QCOMPARE(w.reports, QStringList{message});
-    QCOMPARE(w.side1->text(), side1);
-    QCOMPARE(w.side2->text(), side2);
-    QCOMPARE(w.angleA->text(), angleA);
-    QCOMPARE(w.result->text(), QString("4.999999"));
-    QCOMPARE(w.focus()->objectName(), focus);
-    if (auto *box = qobject_cast<QLineEdit *>(w.focus()))
-        QCOMPARE(box->selectedText(), box->text());
+    QVERIFY2(w.focus(), qPrintable(where + ": nothing has the focus"));
+    QCOMPARE(w.focus()->objectName(), QString::fromStdString(row.focus));
+    for (std::size_t i = 0; i < row.texts.size(); ++i) {
+        const QString text = control(behaviour::kTextControls[i])->property("text").toString();
+        const QString expected = QString::fromStdU16String(row.texts[i]);
+        QVERIFY2(text == expected, qPrintable(QStringLiteral("%1: %2 holds %3, not %4")
+                                                  .arg(where, behaviour::kTextControls[i],
+                                                       QString::fromStdString(behaviour::printable(text.toStdU16String())),
+                                                       QString::fromStdString(behaviour::printable(row.texts[i])))));
+    }
+    if (auto *box = qobject_cast<QLineEdit *>(w.focus())) {
+        if (row.selected)
+            QCOMPARE(box->selectedText(), box->text());
+        else
+            QVERIFY2(!box->hasSelectedText(), qPrintable(where + ": selected " + box->selectedText()));
+    }
+    const QStringList errors = row.error ? QStringList{QString::fromStdU16String(*row.error)} : QStringList{};
+    QCOMPARE(w.reports, errors);
     QVERIFY(w.form.isVisible());
 }
 
@@ -470,42 +461,29 @@ void TestForm1::captionFits()
 void TestForm1::longText_data()
 {
     QTest::addColumn<QString>("box");
-    QTest::addColumn<bool>("paste");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
 
+    // Pasted, the same texts are rows of behaviour.rows.
     const QString blanks = QString(100000, QLatin1Char(' ')) + "5";
-    const QString hex = "&H" + QString(40000, QLatin1Char('0')) + "1";
-    const QString angle = QString(70000, QLatin1Char(' ')) + "60";
-    for (bool paste : {false, true}) {
-        const char *how = paste ? "pasted" : "set";
-        QTest::addRow("txtSide1 100000 blanks and 5, %s", how) << "txtSide1" << paste << blanks << "5";
-        QTest::addRow("txtSide1 &H, 40000 zeros and 1, %s", how) << "txtSide1" << paste << hex << "1";
-        QTest::addRow("txtSide2 100000 blanks and 5, %s", how) << "txtSide2" << paste << blanks << "5";
-        QTest::addRow("txtAngleA 70000 blanks and 60, %s", how) << "txtAngleA" << paste << angle << "0.9999998";
-    }
+    QTest::newRow("txtSide1 100000 blanks and 5") << "txtSide1" << blanks << "5";
+    QTest::newRow("txtSide1 &H, 40000 zeros and 1") << "txtSide1" << "&H" + QString(40000, QLatin1Char('0')) + "1" << "1";
+    QTest::newRow("txtSide2 100000 blanks and 5") << "txtSide2" << blanks << "5";
+    QTest::newRow("txtAngleA 70000 blanks and 60") << "txtAngleA" << QString(70000, QLatin1Char(' ')) + "60" << "0.9999998";
 }
 
-// A text far longer than the toolkit's default limit stays whole, and the
-// caption is that of the whole text.
+// A text far longer than the toolkit's default limit, set from code, stays
+// whole, and the caption is that of the whole text.
 void TestForm1::longText()
 {
     QFETCH(QString, box);
-    QFETCH(bool, paste);
     QFETCH(QString, text);
     QFETCH(QString, caption);
 
     Window w;
     w.fill(box == "txtAngleA" ? "1" : "0", box == "txtAngleA" ? "1" : "0", "0");
     auto *edit = w.form.findChild<QLineEdit *>(box);
-    if (paste) {
-        QGuiApplication::clipboard()->setText(text);
-        edit->clear();
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        edit->setText(text);
-    }
+    edit->setText(text);
     QCOMPARE(edit->text().size(), text.size());
     QVERIFY(edit->text() == text);
     QTest::mouseClick(w.calculate, Qt::LeftButton);
