@@ -1,12 +1,14 @@
 // The Win32 window made in this process and driven by the messages that
 // Windows would send it: keys go through the window's own keyboard rules,
 // as in the program's message loop. Runs under Wine's null graphics driver.
+#include "behaviour_rows.h"
 #include "form1_win32.h"
 #include "table_runner.h"
 
 #include <oleacc.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@ const form::Control &row(std::string_view name)
     std::abort();
 }
 
+std::wstring wide(const std::u16string &text) { return std::wstring(text.begin(), text.end()); }
+
 // For messages: the text with everything beyond ASCII shown as "?".
 std::string ascii(const std::wstring &text)
 {
@@ -35,11 +39,23 @@ std::string ascii(const std::wstring &text)
     return result;
 }
 
-std::wstring textOf(HWND control)
+std::wstring textOf(HWND control) { return controlText(control); }
+
+// Closes the message box of this thread that is open, from its own loop.
+void CALLBACK closeMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
+    KillTimer(nullptr, timer);
+    HWND box = FindWindowW(L"#32770", nullptr);
+    if (box)
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// A real modal message box on owner, closed as a user closes it once it
+// is up.
+void modalBox(HWND owner, const std::wstring &message)
+{
+    SetTimer(nullptr, 0, 50, closeMessageBox);
+    MessageBoxW(owner, message.c_str(), L"Quorvand", MB_OK | MB_ICONERROR);
 }
 
 // The live-region changes this process raises, counted by a hook.
@@ -54,9 +70,15 @@ struct Window {
     Form1 form{GetModuleHandleW(nullptr)};
     std::vector<std::wstring> reports;
 
-    Window()
+    // With modal, each error is shown in a real message box that the user
+    // closes.
+    explicit Window(bool modal = false)
     {
-        form.setErrorReport([this](HWND, const std::wstring &message) { reports.push_back(message); });
+        form.setErrorReport([this, modal](HWND owner, const std::wstring &message) {
+            reports.push_back(message);
+            if (modal)
+                modalBox(owner, message);
+        });
         ShowWindow(form.window(), SW_SHOW);
         SetForegroundWindow(form.window());
         pump();
@@ -93,15 +115,30 @@ struct Window {
     // (0 for none).
     void key(WPARAM virtualKey, BYTE held = 0, bool repeat = false)
     {
+        quorvand::form::KeyPress press{quorvand::form::Key::Other};
+        press.shift = held == VK_SHIFT;
+        press.control = held == VK_CONTROL;
+        press.alt = held == VK_MENU;
+        press.held = repeat;
+        key(virtualKey, press);
+    }
+
+    // One key with the modifiers and the repeat of press; keypad Enter is
+    // Return with the extended-key bit.
+    void key(WPARAM virtualKey, const quorvand::form::KeyPress &press, bool extended = false)
+    {
         BYTE state[256] = {};
-        if (held)
-            state[held] = 0x80;
+        if (press.shift)
+            state[VK_SHIFT] = 0x80;
+        if (press.control)
+            state[VK_CONTROL] = 0x80;
+        if (press.alt)
+            state[VK_MENU] = 0x80;
         SetKeyboardState(state);
-        const bool alt = held == VK_MENU;
-        const LPARAM repeatBit = repeat ? (LPARAM(1) << 30) : 0;
+        const LPARAM flags = 1 | (extended ? LPARAM(1) << 24 : 0) | (press.alt ? LPARAM(1) << 29 : 0);
         HWND target = GetFocus();
-        PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, 1 | repeatBit | (alt ? LPARAM(1) << 29 : 0));
-        PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, LPARAM(1) | (LPARAM(3) << 30));
+        PostMessageW(target, press.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, flags | (press.held ? LPARAM(1) << 30 : 0));
+        PostMessageW(target, press.alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, flags | (LPARAM(3) << 30));
         pump();
         BYTE none[256] = {};
         SetKeyboardState(none);
@@ -197,175 +234,137 @@ void controlRows(tables::Runner &runner)
     }
 }
 
-// Tab walks the cycle and wraps; Shift+Tab walks it backwards; tabbing into
-// a box selects its text.
-void tabRows(tables::Runner &runner)
+// The rows every window passes alike, played here with the messages that
+// Windows sends for real keys and events.
+void behaviourRows(tables::Runner &runner)
 {
-    Window w;
-    w.fill(L"3", L"4", L"90");
-    std::string forwards = w.focus();
-    for (int i = 0; i < 6; ++i) {
-        w.key(VK_TAB);
-        forwards.append(" ").append(w.focus());
+    using quorvand::form::Key;
+    std::vector<behaviour::Row> rows;
+    try {
+        rows = behaviour::readRows(QUORVAND_BEHAVIOUR_ROWS);
+    } catch (const std::exception &e) {
+        runner.fail("behaviour", "the rows", e.what());
+        return;
     }
-    runner.check(forwards == "txtSide1 txtSide2 txtAngleA cmdCalculate cmdClear cmdExit txtSide1", "tab", "forwards",
-                 forwards);
-    std::string backwards = w.focus();
-    for (int i = 0; i < 6; ++i) {
-        w.key(VK_TAB, VK_SHIFT);
-        backwards.append(" ").append(w.focus());
-    }
-    runner.check(backwards == "txtSide1 cmdExit cmdClear cmdCalculate txtAngleA txtSide2 txtSide1", "tab", "backwards",
-                 backwards);
-    w.key(VK_TAB);
-    DWORD start = 0, end = 0;
-    SendMessageW(w["txtSide2"], EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    runner.check(w.focus() == "txtSide2" && start == 0 && end == 1, "tab", "into a box selects its text",
-                 std::to_string(start) + "-" + std::to_string(end));
-}
-
-struct Typing {
-    const char *name;
-    const wchar_t *side1, *side2, *angleA;
-    WPARAM press;
-    const wchar_t *result;
-};
-
-// Typing and tabbing as a user does, then Calculate by the keyboard.
-void keyboardRows(tables::Runner &runner)
-{
-    const std::vector<Typing> typings = {
-        {"3 4 90 space", L"3", L"4", L"90", VK_SPACE, L"4.999999"},
-        {"3 4 90 return", L"3", L"4", L"90", VK_RETURN, L"4.999999"},
-        {"3 cm 4 90 space", L"3 cm", L"4", L"90", VK_SPACE, L"4.999999"},
-        {"empty space", L"", L"", L"", VK_SPACE, L"0"},
-        {"euro sign after 3", L"3 \u20ac", L"4", L"90", VK_SPACE, L"4.999999"},
-        {"lone surrogate", L"\xd800", L"4", L"0", VK_SPACE, L"4"},
-    };
-    for (const Typing &typing : typings) {
-        Window w;
-        w.type(typing.side1);
-        w.key(VK_TAB);
-        w.type(typing.side2);
-        w.key(VK_TAB);
-        w.type(typing.angleA);
-        w.key(VK_TAB);
-        w.key(typing.press);
-        runner.check(w.result() == typing.result, "keyboard", typing.name, ascii(w.result()));
-        runner.check(w.focus() == "cmdClear", "keyboard focus", typing.name, w.focus());
-        // The look of the button that Return presses follows the focus.
-        const auto kind = [&w](const char *button) { return GetWindowLongPtrW(w[button], GWL_STYLE) & BS_TYPEMASK; };
-        runner.check(kind("cmdClear") == BS_DEFPUSHBUTTON && kind("cmdCalculate") == BS_PUSHBUTTON, "keyboard look",
-                     typing.name, "Calculate " + std::to_string(kind("cmdCalculate")) + ", Clear " +
-                                    std::to_string(kind("cmdClear")));
-        runner.check(textOf(w["txtSide1"]) == typing.side1, "keyboard keeps text", typing.name, ascii(textOf(w["txtSide1"])));
-    }
-}
-
-struct Quiet {
-    const char *name;
-    const char *focus;
-    WPARAM key;
-    BYTE held; // a modifier held down, or 0
-    bool repeat;
-};
-
-void keysThatPressNothingRows(tables::Runner &runner)
-{
-    const std::vector<Quiet> rows = {
-        {"return in txtSide1", "txtSide1", VK_RETURN, 0, false},
-        {"return in txtAngleA", "txtAngleA", VK_RETURN, 0, false},
-        {"escape in txtAngleA", "txtAngleA", VK_ESCAPE, 0, false},
-        {"escape on cmdCalculate", "cmdCalculate", VK_ESCAPE, 0, false},
-        {"escape on cmdExit", "cmdExit", VK_ESCAPE, 0, false},
-        {"ctrl+return on cmdCalculate", "cmdCalculate", VK_RETURN, VK_CONTROL, false},
-        {"shift+return on cmdCalculate", "cmdCalculate", VK_RETURN, VK_SHIFT, false},
-        {"alt+return on cmdCalculate", "cmdCalculate", VK_RETURN, VK_MENU, false},
-        {"return held on cmdCalculate", "cmdCalculate", VK_RETURN, 0, true},
-    };
-    for (const Quiet &q : rows) {
-        Window w;
-        w.fill(L"3", L"4", L"90");
-        SetFocus(w[q.focus]);
-        w.key(q.key, q.held, q.repeat);
-        runner.check(w.result().empty() && w.focus() == q.focus && IsWindow(w.form.window()) && w.quitCode < 0,
-                     "keys that press nothing", q.name, "result '" + ascii(w.result()) + "', focus " + w.focus());
-    }
-}
-
-void clearRows(tables::Runner &runner)
-{
-    Window w;
-    w.fill(L"3", L"4", L"90");
-    w.click("cmdCalculate");
-    for (int press = 0; press < 2; ++press) {
-        w.click("cmdClear");
-        const bool blank = textOf(w["txtSide1"]) == L" " && textOf(w["txtSide2"]) == L" " &&
-                           textOf(w["txtAngleA"]) == L" " && w.result() == L" ";
-        runner.check(blank && w.focus() == "txtSide1", "clear", "press " + std::to_string(press + 1),
-                     "result '" + ascii(w.result()) + "', focus " + w.focus());
-    }
-    SendMessageW(w["txtSide1"], EM_SETSEL, 0, 0);
-    w.type(L"5");
-    runner.check(textOf(w["txtSide1"]) == L"5 ", "clear", "5 typed before the blank", ascii(textOf(w["txtSide1"])));
-    w.click("cmdCalculate");
-    runner.check(w.result() == L"5", "clear", "5 typed reads as 5", ascii(w.result()));
-}
-
-struct Fault {
-    const wchar_t *side1, *side2, *angleA;
-    const wchar_t *message;
-    const char *focus;
-};
-
-// An overflow: the error box, every text kept, the old result kept, and
-// the focus on the box at fault with its text selected.
-void faultRows(tables::Runner &runner)
-{
-    const std::vector<Fault> rows = {
-        {L"1e39", L"4", L"90", L"Overflow: Side 1 is larger than 3.402823E+38, the largest value this calculator holds.",
-         "txtSide1"},
-        {L"3", L"4", L"-1e39",
-         L"Overflow: Angle A is smaller than -3.402823E+38, the smallest value this calculator holds.", "txtAngleA"},
-        {L"3e38", L"3e38", L"180",
-         L"Overflow: The result, Side 3, is larger than 3.402823E+38, the largest value this calculator holds.",
-         "cmdCalculate"},
-    };
-    for (const Fault &f : rows) {
-        Window w;
-        w.fill(L"3", L"4", L"90");
-        w.click("cmdCalculate");
-        w.fill(f.side1, f.side2, f.angleA);
-        w.click("cmdCalculate");
-        const std::string name = ascii(f.side1) + " " + ascii(f.side2) + " " + ascii(f.angleA);
-        runner.check(w.reports == std::vector<std::wstring>{f.message}, "overflow message", name,
-                     w.reports.empty() ? "none" : ascii(w.reports.front()));
-        runner.check(textOf(w["txtSide1"]) == f.side1 && textOf(w["txtSide2"]) == f.side2 &&
-                         textOf(w["txtAngleA"]) == f.angleA && w.result() == L"4.999999",
-                     "overflow keeps texts", name, "result '" + ascii(w.result()) + "'");
-        runner.check(w.focus() == f.focus, "overflow focus", name, w.focus());
-        if (std::string_view(f.focus).starts_with("txt")) {
-            DWORD start = 1, end = 0;
-            SendMessageW(w[f.focus], EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-            runner.check(start == 0 && end == static_cast<DWORD>(GetWindowTextLengthW(w[f.focus])), "overflow selects",
-                         name, std::to_string(start) + "-" + std::to_string(end));
+    for (const behaviour::Row &row : rows) {
+        Window w(true);
+        const std::string where = row.name + " (line " + std::to_string(row.line) + ")";
+        for (std::size_t i = 0; i < row.startTexts.size(); ++i)
+            SetWindowTextW(w[behaviour::kTextControls[i]], wide(row.startTexts[i]).c_str());
+        HWND start = w[row.startFocus];
+        SetFocus(start);
+        const int length = GetWindowTextLengthW(start);
+        if (row.startFocus.starts_with("txt"))
+            SendMessageW(start, EM_SETSEL, static_cast<WPARAM>(length), length);
+        HWND other = nullptr; // another window of the desktop, made on demand
+        for (const behaviour::Step &step : row.steps) {
+            switch (step.kind) {
+            case behaviour::Step::Key: {
+                static const std::map<Key, WPARAM> keys{
+                    {Key::Tab, VK_TAB},       {Key::Return, VK_RETURN}, {Key::KeypadEnter, VK_RETURN},
+                    {Key::Space, VK_SPACE},   {Key::Escape, VK_ESCAPE}, {Key::Left, VK_LEFT},
+                    {Key::Right, VK_RIGHT},   {Key::Up, VK_UP},         {Key::Down, VK_DOWN},
+                };
+                w.key(keys.at(step.key.key), step.key, step.key.key == Key::KeypadEnter);
+                break;
+            }
+            case behaviour::Step::Type:
+                w.type(wide(step.text));
+                break;
+            case behaviour::Step::Paste: {
+                const std::wstring text = wide(step.text);
+                HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+                std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t *>(GlobalLock(memory)));
+                GlobalUnlock(memory);
+                if (!OpenClipboard(w.form.window())) {
+                    GlobalFree(memory);
+                    runner.fail("behaviour", where, "the clipboard cannot be opened");
+                    break;
+                }
+                EmptyClipboard();
+                SetClipboardData(CF_UNICODETEXT, memory);
+                CloseClipboard();
+                quorvand::form::KeyPress control{Key::Other};
+                control.control = true;
+                w.key('V', control);
+                break;
+            }
+            case behaviour::Step::Click:
+                w.click(step.control);
+                break;
+            case behaviour::Step::Deactivate:
+                if (!other)
+                    other = CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                            200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                SetForegroundWindow(other);
+                SetActiveWindow(other);
+                w.pump();
+                break;
+            case behaviour::Step::Activate:
+                // Activated, whatever came before: Wine with no window
+                // manager activates a window again that it never deactivated.
+                SetForegroundWindow(w.form.window());
+                SetActiveWindow(w.form.window());
+                SendMessageW(w.form.window(), WM_ACTIVATE, WA_ACTIVE, 0);
+                w.pump();
+                break;
+            case behaviour::Step::Minimise:
+                ShowWindow(w.form.window(), SW_MINIMIZE);
+                w.pump();
+                break;
+            case behaviour::Step::Restore:
+                ShowWindow(w.form.window(), SW_RESTORE);
+                w.pump();
+                break;
+            case behaviour::Step::Modal:
+                modalBox(w.form.window(), L"a modal box");
+                w.pump();
+                break;
+            }
         }
+        if (other)
+            DestroyWindow(other);
+        w.pump();
+
+        runner.check(w.focus() == row.focus, "behaviour focus", where, w.focus());
+        for (std::size_t i = 0; i < row.texts.size(); ++i) {
+            const std::wstring text = textOf(w[behaviour::kTextControls[i]]);
+            runner.check(text == wide(row.texts[i]), "behaviour texts", where,
+                         std::string(behaviour::kTextControls[i]) + " holds " +
+                             behaviour::printable(std::u16string(text.begin(), text.end())));
+        }
+        if (row.focus.starts_with("txt")) {
+            DWORD from = 1, to = 0;
+            HWND box = w[row.focus];
+            SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+            const bool whole = from == 0 && to == static_cast<DWORD>(GetWindowTextLengthW(box));
+            runner.check(row.selected ? whole : from == to, "behaviour selection", where,
+                         std::to_string(from) + "-" + std::to_string(to));
+        }
+        std::vector<std::wstring> errors;
+        if (row.error)
+            errors.push_back(wide(*row.error));
+        runner.check(w.reports == errors, "behaviour error", where,
+                     w.reports.empty() ? "none" : ascii(w.reports.front()));
+        runner.check(IsWindow(w.form.window()) && w.quitCode < 0, "behaviour", where, "the window ended");
     }
 }
 
-// A text far beyond the edit control's own limit of 32767 stays whole, and
-// reads as the number it spells.
-void longTextRows(tables::Runner &runner)
+// The look of the button that Return presses follows the focus.
+void lookRows(tables::Runner &runner)
 {
     Window w;
-    std::wstring text(40000, L' ');
-    text.back() = L'3';
-    w.fill(L"", L"4", L"90");
-    SendMessageW(w["txtSide1"], EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str())); // as a paste inserts it
-    runner.check(GetWindowTextLengthW(w["txtSide1"]) == 40000, "long text", "40000 characters pasted",
-                 std::to_string(GetWindowTextLengthW(w["txtSide1"])));
-    w.click("cmdCalculate");
-    runner.check(w.result() == L"4.999999", "long text", "reads as its number", ascii(w.result()));
+    w.type(L"3");
+    w.key(VK_TAB);
+    w.type(L"4");
+    w.key(VK_TAB);
+    w.type(L"90");
+    w.key(VK_TAB);
+    w.key(VK_SPACE);
+    const auto kind = [&w](const char *button) { return GetWindowLongPtrW(w[button], GWL_STYLE) & BS_TYPEMASK; };
+    runner.check(kind("cmdClear") == BS_DEFPUSHBUTTON && kind("cmdCalculate") == BS_PUSHBUTTON, "look",
+                 "after Calculate from the keyboard",
+                 "Calculate " + std::to_string(kind("cmdCalculate")) + ", Clear " + std::to_string(kind("cmdClear")));
 }
 
 // Each result is sent once as a live-region change of the result field.
@@ -460,12 +459,8 @@ int main()
     tables::Runner runner("form1_win32");
     startRows(runner);
     controlRows(runner);
-    tabRows(runner);
-    keyboardRows(runner);
-    keysThatPressNothingRows(runner);
-    clearRows(runner);
-    faultRows(runner);
-    longTextRows(runner);
+    behaviourRows(runner);
+    lookRows(runner);
     announcementRows(runner);
     endRows(runner);
     CoUninitialize();

@@ -5,6 +5,9 @@
 // or {"window": false} when there is none. Texts are read with WM_GETTEXT,
 // the focus with GetGUIThreadInfo; "dialog" is there while a message box
 // of the window is open.
+//   win32_probe minimise|restore
+// first minimises or restores the window, as its frame's buttons and the
+// taskbar do, and then prints it as above.
 #include "form1_win32.h"
 
 #include <windows.h>
@@ -15,16 +18,6 @@
 namespace {
 
 namespace form = quorvand::form;
-
-std::wstring textOf(HWND window)
-{
-    wchar_t buffer[4096] = {};
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000,
-                             &copied))
-        return L"";
-    return std::wstring(buffer, copied);
-}
 
 // A JSON string, with everything beyond ASCII escaped.
 std::string json(const std::wstring &text)
@@ -78,7 +71,7 @@ BOOL CALLBACK longestStatic(HWND child, LPARAM parameter)
     wchar_t className[16] = {};
     GetClassNameW(child, className, 16);
     if (_wcsicmp(className, L"Static") == 0) {
-        std::wstring text = textOf(child);
+        std::wstring text = controlText(child);
         if (text.size() > longest->size())
             *longest = text;
     }
@@ -87,12 +80,20 @@ BOOL CALLBACK longestStatic(HWND child, LPARAM parameter)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
     HWND window = FindWindowW(L"Quorvand", L"Quorvand");
     if (!window) {
         std::puts("{\"window\": false}");
         return 0;
+    }
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "minimise" || command == "restore") {
+        SendMessageTimeoutW(window, WM_SYSCOMMAND, command == "minimise" ? SC_MINIMIZE : SC_RESTORE, 0,
+                            SMTO_ABORTIFHUNG, 2000, nullptr);
+    } else if (!command.empty()) {
+        std::fprintf(stderr, "usage: win32_probe [minimise|restore]\n");
+        return 2;
     }
     RECT client{};
     GetClientRect(window, &client);
@@ -111,7 +112,7 @@ int main()
         HWND control = GetDlgItem(window, Form1::controlId(c));
         if (!control)
             continue;
-        std::wstring text = textOf(control);
+        std::wstring text = controlText(control);
         line += (first ? "\"" : ", \"") + std::string(c.name) + "\": " + json(text);
         first = false;
     }
@@ -122,7 +123,7 @@ int main()
     if (search.dialog) {
         std::wstring text;
         EnumChildWindows(search.dialog, longestStatic, reinterpret_cast<LPARAM>(&text));
-        line += ", \"dialog\": {\"title\": " + json(textOf(search.dialog)) + ", \"text\": " + json(text) + "}";
+        line += ", \"dialog\": {\"title\": " + json(controlText(search.dialog)) + ", \"text\": " + json(text) + "}";
     }
     line += "}";
     std::puts(line.c_str());
