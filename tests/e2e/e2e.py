@@ -70,10 +70,24 @@ def clear_and_return(session, p, announcements):
     expect(lambda: p.texts() == [" "] * 3 and p.caption() == " ", "all four fields hold a single blank")
     expect(lambda: announcements.names == ["Length of Side blank"], "the blank result is announced")
     expect(lambda: p.focused_is(p.side1), "focus is back on Side 1")
-    type_text(session, "5"); key(session, "Tab", "Tab", "Tab")
+    type_text(session, "5")
+    expect(lambda: p.text(p.side1) == " 5", "Clear, then 5: Side 1 holds ' 5', the caret after the blank")
+    key(session, "Tab", "Tab", "Tab")
     expect(lambda: p.focused_is(p.calculate), "focus on Calculate")
     key(session, "Return")
     expect(lambda: p.caption() == "5", "the result reads 5")
+
+
+def arrows_on_the_buttons(session, p):
+    import arrows
+    from harness.quorvand import key
+    print("the arrow keys on every button")
+    buttons = {"cmdCalculate": p.calculate, "cmdClear": p.clear, "cmdExit": p.exit}
+    key(session, "shift+Tab")
+    expect(lambda: p.focused_is(p.calculate), "Shift+Tab from Clear reaches Calculate")
+    for name, before, after in arrows.walk():
+        key(session, name)
+        expect(lambda: p.focused_is(buttons[after]), "%s on %s moves the focus to %s" % (name, before, after))
 
 
 def overflow_is_reported_and_the_program_goes_on(session, p):
@@ -123,6 +137,7 @@ def x11_flows(session, binary):
     expect(lambda: size(session, p.window) == (446, 355), "the X server has a 446x355 window")
     typing_then_calculate(session, p, announcements)
     clear_and_return(session, p, announcements)
+    arrows_on_the_buttons(session, p)
     overflow_is_reported_and_the_program_goes_on(session, p)
     comma_locale(session, binary)  # its window lies over the first one's until it ends
     exit_and_close_end_the_program(session, binary, p)

@@ -2,6 +2,9 @@
 private Xvfb with openbox, driven by real X keys from xdotool, and read
 back by win32_probe, a Windows program in the same Wine that reads the
 window's controls with WM_GETTEXT and its focus with GetGUIThreadInfo.
+Then the same on an Xvfb with no window manager, where Wine manages its
+windows itself: the arrow keys, Clear then 5, and the focus across a
+minimise and a restore.
 
     e2e_windows.py QUORVAND_EXE WIN32_PROBE_EXE
 
@@ -11,7 +14,7 @@ import os
 import subprocess
 import sys
 
-from harness import WAIT, Failure, Session, run_within
+from harness import WAIT, Failure, Session, must_end_cleanly, run_within
 
 LIMIT = 240  # seconds for a whole run
 CYCLE = ["txtSide1", "txtSide2", "txtAngleA", "cmdCalculate", "cmdClear", "cmdExit"]
@@ -36,23 +39,24 @@ class Flow:
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "40", text], env=self.session.env, check=True, timeout=WAIT)
 
-    def start(self, **env):
+    def start(self, activate="windowactivate", **env):
+        """Starts the program and gives its window the keyboard: through
+        the window manager (windowactivate), or with none (windowfocus)."""
         from harness.x11 import find_window
         self.env = env
         self.process = self.wine.start(self.exe, **env)
         window = find_window(self.session, self.process.pid, "Quorvand", timeout=30)
-        subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], env=self.session.env, timeout=WAIT)
+        subprocess.run(["xdotool", activate, "--sync", str(window)], env=self.session.env, timeout=WAIT)
         self.expect(lambda s: s["window"] and s["focus"] == "txtSide1", "the window is up, focus on Side 1")
         return window
 
     def must_end_cleanly(self, how):
-        try:
-            status = self.process.wait(WAIT)
-        except subprocess.TimeoutExpired:
-            raise Failure("%s: the program is still running %d s later" % (how, WAIT))
-        if status != 0:
-            raise Failure("%s ended the program with status %d" % (how, status))
-        print("  ok: %s ends the program with status 0" % how)
+        must_end_cleanly(self.process, how)
+
+    def window_command(self, command):
+        """Minimises or restores the window from outside, as its frame's
+        buttons and the taskbar do."""
+        self.wine.probe(self.probe, command, **self.env)
 
 
 def texts(state, *names):
@@ -131,6 +135,45 @@ def run(session, wine, exe, probe):
     f.must_end_cleanly("WM_DELETE_WINDOW")
 
 
+def without_a_window_manager(session, wine, exe, probe):
+    import arrows
+    f = Flow(session, wine, exe, probe)
+
+    print("with no window manager")
+    f.start(activate="windowfocus")
+
+    print("the arrow keys on every button")
+    f.keys("Tab", "Tab", "Tab")
+    f.expect(lambda s: s["focus"] == "cmdCalculate", "Tab three times reaches Calculate")
+    for key, before, after in arrows.walk():
+        f.keys(key)
+        f.expect(lambda s, a=after: s["focus"] == a, "%s on %s moves the focus to %s" % (key, before, after))
+
+    print("Clear, then 5")
+    f.keys("Left")
+    f.expect(lambda s: s["focus"] == "cmdClear", "Left on Exit reaches Clear")
+    f.keys("space")
+    f.expect(lambda s: s["focus"] == "txtSide1", "Clear puts the focus on Side 1")
+    f.type("5")
+    f.expect(lambda s: s["texts"]["txtSide1"] == " 5", "Side 1 holds ' 5', the caret after the blank")
+
+    print("the focus across a minimise and a restore")
+    f.keys("Tab", "Tab")
+    f.type("90")
+    f.expect(lambda s: s["focus"] == "txtAngleA" and s["texts"]["txtAngleA"] == "90", "Angle A holds 90, with the focus")
+    f.window_command("minimise")
+    f.window_command("restore")
+    f.expect(lambda s: s["focus"] == "txtAngleA", "after a minimise and a restore, the focus is in Angle A")
+    f.type("5")
+    f.expect(lambda s: s["texts"]["txtAngleA"] == "905", "typing goes on in Angle A: 905")
+
+    print("Exit")
+    f.keys("Tab", "Tab", "Tab")
+    f.expect(lambda s: s["focus"] == "cmdExit", "Tab reaches Exit")
+    f.keys("Return")
+    f.must_end_cleanly("Return on Exit")
+
+
 def main():
     exe, probe = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 
@@ -141,6 +184,10 @@ def main():
             session.window_manager()
             with Wine(session) as wine:
                 run(session, wine, exe, probe)
+        with Session("quorvand-e2e") as session:
+            session.xvfb()
+            with Wine(session) as wine:
+                without_a_window_manager(session, wine, exe, probe)
     return run_within(LIMIT, "e2e windows", flows)
 
 if __name__ == "__main__":

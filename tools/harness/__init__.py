@@ -53,6 +53,18 @@ def end(process, grace=3):
             pass
 
 
+def must_end_cleanly(process, how, timeout=WAIT):
+    """Waits for process to end, which must be with status 0; how says
+    what ended it, for the messages."""
+    try:
+        status = process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure("%s: the program is still running %d s later" % (how, timeout))
+    if status != 0:
+        raise Failure("%s ended the program with status %d" % (how, status))
+    print("  ok: %s ends the program with status 0" % how)
+
+
 def wait_for(condition, what, timeout=WAIT, tolerate=(), pump=None):
     """Polls condition() until it returns something true, for at most
     timeout seconds. Only the exceptions in tolerate count as 'not yet';

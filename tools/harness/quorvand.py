@@ -8,7 +8,7 @@ import subprocess
 import pyatspi
 from gi.repository import GLib
 
-from . import WAIT, Failure, program_command, wait_for
+from . import WAIT, Failure, must_end_cleanly, program_command, wait_for
 
 # What the accessibility tree raises while it changes under a query.
 TREE_CHANGING = (GLib.GError, LookupError)
@@ -183,15 +183,6 @@ class Program:
     def alive(self):
         return self.process.poll() is None
 
-    def wait_exit(self):
-        try:
-            return self.process.wait(WAIT)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program is still running %d s later" % WAIT)
-
     def must_end_cleanly(self, how):
         """Waits for the program to end, which must be with status 0."""
-        status = self.wait_exit()
-        if status != 0:
-            raise Failure("%s ended the program with status %d" % (how, status))
-        print("  ok: %s ends the program with status 0" % how)
+        must_end_cleanly(self.process, how)

@@ -44,12 +44,13 @@ class Wine:
         session."""
         return self.session.start([WINE_SH, "run", exe], env=dict(self.env, **extra_env))
 
-    def probe(self, probe_exe, **extra_env):
-        """What probe_exe prints of the running window, as a dict. Wine
+    def probe(self, probe_exe, *args, **extra_env):
+        """What probe_exe prints of the running window, as a dict, run with
+        args. Wine
         keeps one user locale for all the programs of a prefix, set by the
         one started last: give the probe the program's own
         (QUORVAND_WINE_LOCALE)."""
-        done = self._run("run", probe_exe, env=extra_env)
+        done = self._run("run", probe_exe, *args, env=extra_env)
         if done.returncode != 0:
             raise Failure("the probe failed: " + done.stderr.strip())
         try:
