@@ -170,9 +170,12 @@ struct Window {
     int quitCode = -1;
 };
 
+void fontRows(tables::Runner &runner, const Window &w, const std::string &when);
+
 void startRows(tables::Runner &runner)
 {
     Window w;
+    fontRows(runner, w, "96 dpi");
     RECT client{};
     GetClientRect(w.form.window(), &client);
     runner.check(client.right == 446 && client.bottom == 355, "start", "client area 446x355 at 96 DPI",
@@ -181,6 +184,39 @@ void startRows(tables::Runner &runner)
     runner.check(w.focus() == "txtSide1", "start", "focus", w.focus());
     const LONG_PTR exStyle = GetWindowLongPtrW(w.form.window(), GWL_EXSTYLE);
     runner.check((exStyle & WS_EX_CONTROLPARENT) != 0, "start", "tab moves among the controls", "no WS_EX_CONTROLPARENT");
+}
+
+// Made, the window takes neither activation nor the focus: a shortcut set
+// to start it minimised leaves the user where they were. Shown, it gives
+// the focus to side 1.
+void activationRows(tables::Runner &runner)
+{
+    HWND other = CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    SetActiveWindow(other);
+    {
+        Form1 form(GetModuleHandleW(nullptr));
+        auto where = [&form] {
+            HWND focus = GetFocus();
+            return std::string(GetActiveWindow() == form.window() ? "Quorvand active" : "Quorvand not active") +
+                   (focus && IsChild(form.window(), focus) ? ", focus inside it" : ", focus elsewhere");
+        };
+        runner.check(GetActiveWindow() == other && GetFocus() == other, "activation", "made", where());
+        ShowWindow(form.window(), SW_SHOWMINNOACTIVE);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        runner.check(GetActiveWindow() == other && GetFocus() == other, "activation", "shown minimised, not activated",
+                     where());
+        ShowWindow(form.window(), SW_RESTORE);
+        SetForegroundWindow(form.window());
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        runner.check(GetFocus() == form.control(*form::tabCycle().front()), "activation", "restored: focus on side 1",
+                     where());
+    }
+    DestroyWindow(other);
 }
 
 // Each control: its class, text, place and font size, as the table gives
@@ -447,7 +483,32 @@ void endRows(tables::Runner &runner)
         LOGFONTW font{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w["cmdExit"], WM_GETFONT, 0, 0)), sizeof font, &font);
         runner.check(font.lfHeight == -24, "dpi", "144: 12 pt is 24 pixels", std::to_string(font.lfHeight));
+        fontRows(runner, w, "144 dpi");
     }
+}
+
+// One font for each size, shared by the controls that show it, and every
+// one of them alive.
+void fontRows(tables::Runner &runner, const Window &w, const std::string &when)
+{
+    std::vector<std::pair<double, HFONT>> sizes;
+    for (const form::Control &c : form::kControls) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(w.form.control(c), WM_GETFONT, 0, 0));
+        LOGFONTW described{};
+        runner.check(font && GetObjectW(font, sizeof described, &described) == sizeof described, "fonts alive",
+                     when + " " + c.name, "the control's font is gone");
+        const double size = c.pointSize > 0 ? c.pointSize : -form::kDefaultPointSize;
+        bool known = false;
+        for (const auto &[seen, shared] : sizes) {
+            if (seen == size) {
+                known = true;
+                runner.check(shared == font, "fonts shared", when + " " + c.name, "a font of its own");
+            }
+        }
+        if (!known)
+            sizes.emplace_back(size, font);
+    }
+    runner.check(sizes.size() == 3, "fonts shared", when, std::to_string(sizes.size()) + " sizes");
 }
 
 } // namespace
@@ -457,6 +518,7 @@ int main()
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return 1;
     tables::Runner runner("form1_win32");
+    activationRows(runner);
     startRows(runner);
     controlRows(runner);
     behaviourRows(runner);
