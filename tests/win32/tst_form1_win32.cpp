@@ -39,8 +39,6 @@ std::string ascii(const std::wstring &text)
     return result;
 }
 
-std::wstring textOf(HWND control) { return controlText(control); }
-
 // Closes the message box of this thread that is open, from its own loop.
 void CALLBACK closeMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
@@ -165,7 +163,7 @@ struct Window {
         SetWindowTextW((*this)["txtAngleA"], angleA);
     }
 
-    std::wstring result() const { return textOf((*this)["lblLengthOfSide"]); }
+    std::wstring result() const { return controlText((*this)["lblLengthOfSide"]); }
 
     int quitCode = -1;
 };
@@ -180,7 +178,7 @@ void startRows(tables::Runner &runner)
     GetClientRect(w.form.window(), &client);
     runner.check(client.right == 446 && client.bottom == 355, "start", "client area 446x355 at 96 DPI",
                  std::to_string(client.right) + "x" + std::to_string(client.bottom));
-    runner.check(textOf(w.form.window()) == L"Quorvand", "start", "caption", ascii(textOf(w.form.window())));
+    runner.check(controlText(w.form.window()) == L"Quorvand", "start", "caption", ascii(controlText(w.form.window())));
     runner.check(w.focus() == "txtSide1", "start", "focus", w.focus());
     const LONG_PTR exStyle = GetWindowLongPtrW(w.form.window(), GWL_EXSTYLE);
     runner.check((exStyle & WS_EX_CONTROLPARENT) != 0, "start", "tab moves among the controls", "no WS_EX_CONTROLPARENT");
@@ -236,7 +234,7 @@ void controlRows(tables::Runner &runner)
                                            : c.kind == form::Kind::TextBox  ? L"Edit"
                                                                             : L"Static";
         runner.check(_wcsicmp(className, expectedClass.c_str()) == 0, "controls class", c.name, ascii(className));
-        runner.check(ascii(textOf(control)) == c.text, "controls text", c.name, ascii(textOf(control)));
+        runner.check(ascii(controlText(control)) == c.text, "controls text", c.name, ascii(controlText(control)));
         runner.check(GetDlgCtrlID(control) == Form1::controlId(c), "controls id", c.name, "another id");
 
         RECT r{};
@@ -364,7 +362,7 @@ void behaviourRows(tables::Runner &runner)
 
         runner.check(w.focus() == row.focus, "behaviour focus", where, w.focus());
         for (std::size_t i = 0; i < row.texts.size(); ++i) {
-            const std::wstring text = textOf(w[behaviour::kTextControls[i]]);
+            const std::wstring text = controlText(w[behaviour::kTextControls[i]]);
             runner.check(text == wide(row.texts[i]), "behaviour texts", where,
                          std::string(behaviour::kTextControls[i]) + " holds " +
                              behaviour::printable(std::u16string(text.begin(), text.end())));
@@ -444,11 +442,8 @@ void announcementRows(tables::Runner &runner)
         const std::wstring named = name ? name : L"";
         SysFreeString(name);
         accessible->Release();
-        std::wstring label;
-        for (const form::Control &c : form::kControls) {
-            if (c.kind == form::Kind::Label && c.field == row(box).field)
-                label = std::wstring(c.text, c.text + std::string_view(c.text).size());
-        }
+        const std::string_view text = form::labelOf(*row(box).field).text;
+        const std::wstring label(text.begin(), text.end());
         runner.check(named == label, "accessible name", box, "'" + ascii(named) + "'");
     }
 }
