@@ -444,7 +444,7 @@ void announcementRows(tables::Runner &runner)
         accessible->Release();
         const std::string_view text = form::labelOf(*row(box).field).text;
         const std::wstring label(text.begin(), text.end());
-        runner.check(named == label, "accessible name", box, "'" + ascii(named) + "'");
+        runner.check(named == label, "accessible name", box, std::string("'").append(ascii(named)).append("'"));
     }
 }
 
