@@ -1,0 +1,27 @@
+# Building for the browser with Debian's emscripten, offline from the
+# library cache it ships. GMP and MPFR come from the prefix that
+# tools/gmp_mpfr.sh wasm builds, named by the preset:
+#   QUORVAND_WASM_PREFIX   that prefix (include/, lib/, lib/pkgconfig/)
+# Programs built for node (the tests) run under node.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVAND_WASM_PREFIX)
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+# Emscripten's own tools find their node modules where Debian puts them,
+# whichever node runs them.
+if(NOT "$ENV{NODE_PATH}" MATCHES "/usr/share/nodejs")
+    set(ENV{NODE_PATH} "$ENV{NODE_PATH}:/usr/share/nodejs")
+endif()
+# The core reports an overflow with a C++ exception, which emscripten
+# leaves out unless asked. No source path of this machine's in the output.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -ffile-prefix-map=${CMAKE_CURRENT_LIST_DIR}/..=.")
+set(CMAKE_C_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
+set(QUORVAND_LINK_STATIC ON)
+if(NOT EXISTS ${QUORVAND_WASM_PREFIX}/lib/pkgconfig/mpfr.pc)
+    message(FATAL_ERROR "No MPFR for wasm in ${QUORVAND_WASM_PREFIX}: tools/gmp_mpfr.sh wasm builds it")
+endif()
+# pkg-config finds the prefix's GMP and MPFR alone.
+set(ENV{PKG_CONFIG_LIBDIR} ${QUORVAND_WASM_PREFIX}/lib/pkgconfig)
+set(CMAKE_FIND_ROOT_PATH ${CMAKE_FIND_ROOT_PATH} ${QUORVAND_WASM_PREFIX})
+# emscripten 3.1.6's glue takes node 18's fetch for a browser's and fails.
+find_program(QUORVAND_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVAND_NODE};--no-experimental-fetch)
