@@ -6,10 +6,7 @@
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVAND_WASM_PREFIX)
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 # Emscripten's own tools find their node modules where Debian puts them,
-# whichever node runs them.
-if(NOT "$ENV{NODE_PATH}" MATCHES "/usr/share/nodejs")
-    set(ENV{NODE_PATH} "$ENV{NODE_PATH}:/usr/share/nodejs")
-endif()
+# whichever node runs them: the web preset sets NODE_PATH.
 # The core reports an overflow with a C++ exception, which emscripten
 # leaves out unless asked. No source path of this machine's in the output.
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions -ffile-prefix-map=${CMAKE_CURRENT_LIST_DIR}/..=.")

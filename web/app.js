@@ -163,8 +163,29 @@
 
         const resultLabel = byName.get(resultControl.namedBy).control.text;
         const errorMessage = document.getElementById("errorMessage");
-        document.getElementById("errorOk").addEventListener("click", () => errorBox.close());
-        errorBox.addEventListener("close", () => module._quorvand_dialog_closed());
+        // Dismissed by OK (a click, Enter or Space) or by Escape: closed,
+        // then at once what the form held back, so that the focus lands
+        // where the form puts it, not where the dialog would give it back.
+        let dialogOpen = false;
+        const dismiss = () => {
+            if (!dialogOpen)
+                return;
+            dialogOpen = false;
+            if (errorBox.open)
+                errorBox.close();
+            module._quorvand_dialog_closed();
+        };
+        document.getElementById("errorOk").addEventListener("click", dismiss);
+        errorBox.addEventListener("cancel", (event) => {
+            event.preventDefault();
+            dismiss();
+        });
+        // A close event comes as a task of its own: one that comes after the
+        // dialog has opened again is not that dialog's.
+        errorBox.addEventListener("close", () => {
+            if (!errorBox.open)
+                dismiss();
+        });
 
         globalThis.quorvandView = {
             text: (field) => boxes[field].value,
@@ -194,6 +215,7 @@
             decimalSeparator,
             reportError: (message) => {
                 errorMessage.textContent = message;
+                dialogOpen = true;
                 errorBox.showModal();
                 document.getElementById("errorOk").focus();
             },

@@ -95,8 +95,8 @@ int main(int argc, char **argv)
     Random random;
     std::uint64_t digest = 0xcbf29ce484222325u; // FNV-1a
     auto fold = [&digest](const std::string &text) {
-        for (unsigned char c : text)
-            digest = (digest ^ c) * 0x100000001b3u;
+        for (const char c : text)
+            digest = (digest ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
         digest = (digest ^ 0xff) * 0x100000001b3u;
     };
     long overflows = 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <locale>
 #include <string>
@@ -158,8 +159,8 @@ std::vector<Row> rows()
 std::string show(double value)
 {
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::hex).ptr;
-    return std::string(buffer, end);
+    std::snprintf(buffer, sizeof buffer, "%a", value);
+    return buffer;
 }
 
 void run(Runner &runner, std::string_view table)
@@ -194,6 +195,15 @@ void readNumberRowsInCommaLocale(Runner &runner)
         return;
     }
     const std::locale previousGlobal = std::locale::global(comma);
+#ifdef __EMSCRIPTEN__
+    // Its C library takes any locale's name and keeps the full stop.
+    if (std::string_view(std::localeconv()->decimal_point) != ",") {
+        std::locale::global(previousGlobal);
+        std::setlocale(LC_ALL, previous.c_str());
+        runner.skip("readNumber in de_DE.UTF-8", "the C library's locales have no comma on this target");
+        return;
+    }
+#endif
     runner.check(std::string_view(std::localeconv()->decimal_point) == ",", "readNumber in de_DE.UTF-8",
                  "decimal point", "the locale's decimal point is not a comma");
     run(runner, "readNumber in de_DE.UTF-8");

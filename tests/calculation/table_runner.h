@@ -61,7 +61,8 @@ inline std::string rowName(std::string_view text)
     static constexpr char hex[] = "0123456789abcdef";
     std::string name;
     const std::size_t shown = text.size() > 60 ? 40 : text.size();
-    for (unsigned char c : text.substr(0, shown)) {
+    for (const char ch : text.substr(0, shown)) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c < 0x7f) {
             name += static_cast<char>(c);
         } else {

@@ -11,6 +11,7 @@
 //   steps: STEP...
 //   end:   FOCUS [selected] "side 1" "side 2" "angle A" "result"
 //   error: "message"          (only where the row ends with an error box)
+//   not on: WINDOW... - why   (the windows that cannot express the row)
 // A text is in double quotes, with \" and \\, \uXXXX for one UTF-16 unit
 // (a lone surrogate too), and \{N} for the unit before it standing N times
 // in all. A step is a key (Tab, Return, Enter for keypad Enter, Space,
@@ -56,6 +57,7 @@ struct Row {
     bool selected = false;
     Texts texts;
     std::optional<std::u16string> error;
+    std::vector<std::string> notOn; // windows that leave the row out: "web"
 };
 
 // The fields' controls, in the order of Texts.
@@ -281,6 +283,13 @@ inline std::vector<Row> readRows(const std::string &path)
             detail::focusAndTexts(body, row.focus, &row.selected, row.texts);
         } else if (head == "error") {
             row.error = body.text();
+        } else if (head == "not on") {
+            while (!body.atEnd()) {
+                const std::string window = body.word();
+                if (window == "-")
+                    break;
+                row.notOn.push_back(window);
+            }
         } else if (head == "steps") {
             while (!body.atEnd()) {
                 if (body.quoteNext()) {

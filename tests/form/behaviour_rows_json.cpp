@@ -77,6 +77,10 @@ int main(int argc, char **argv)
         }
         std::cout << "],\"focus\":" << json(row.focus) << ",\"selected\":" << row.selected
                   << ",\"texts\":" << texts(row.texts) << ",\"error\":" << (row.error ? json(*row.error) : "null")
+                  << ",\"notOn\":[";
+        for (std::size_t w = 0; w < row.notOn.size(); ++w)
+            std::cout << (w ? "," : "") << json(row.notOn[w]);
+        std::cout << "]"
                   << "}" << (r + 1 < rows.size() ? ",\n" : "\n");
     }
     std::cout << "]\n";

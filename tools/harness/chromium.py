@@ -108,6 +108,11 @@ class Page:
             raise Failure("the page threw: %s" % result["exceptionDetails"].get("exception", {}).get("description"))
         return result["result"].get("value")
 
+    def settle(self):
+        """Lets the page run the tasks that the last events queued (a key's
+        click comes as a task of its own)."""
+        self.evaluate("new Promise((done) => setTimeout(() => setTimeout(done, 0), 0))", wait=True)
+
     def wait(self, expression, what, timeout=WAIT):
         """Waits until a JavaScript expression is true in the page."""
         return wait_for(lambda: self.evaluate(expression), what, timeout, tolerate=(Failure,))
@@ -116,7 +121,11 @@ class Page:
         """A real key press and release, as the keyboard gives them: key
         is a KEYS name or one character."""
         bits = sum(MODIFIERS[m] for m in modifiers)
-        code, name = KEYS.get(key, (ord(key.upper()), "Key" + key.upper() if key.isalpha() else ""))
+        if key in KEYS:
+            code, name = KEYS[key]
+        else:  # a character: its letter or digit key, or none of its own
+            code = ord(key.upper()) if key.isalnum() else 0
+            name = ("Key" + key.upper()) if key.isalpha() else ("Digit" + key) if key.isdigit() else ""
         dom_key = "Enter" if key == "KeypadEnter" else key
         text = {"Enter": "\r", "KeypadEnter": "\r", " ": " "}.get(key, key if len(key) == 1 else "")
         if bits & (MODIFIERS["ctrl"] | MODIFIERS["alt"] | MODIFIERS["meta"]):

@@ -175,6 +175,7 @@ std::string describeTable()
         out += ",\"left\":" + std::to_string(c.left) + ",\"top\":" + std::to_string(c.top);
         out += ",\"width\":" + std::to_string(c.width) + ",\"height\":" + std::to_string(c.height);
         out += ",\"pointSize\":" + number(c.pointSize) + ",\"colour\":" + std::to_string(c.colour);
+        out += ",\"tabPlace\":" + std::to_string(c.tabPlace);
         out += ",\"field\":" + (c.field ? std::to_string(static_cast<int>(*c.field)) : std::string("null"));
         out += ",\"command\":" + (c.command ? std::to_string(static_cast<int>(*c.command)) : std::string("null"));
         // The label that names this box or the result field.
