@@ -3,7 +3,8 @@
 # release build adds the end-to-end flows under a private X server), the
 # core's tables cross-built for i386, the whole program cross-built for
 # arm64 and tested under qemu-user, the whole program cross-built for
-# 64-bit Windows and tested under Wine, the benchmarks' build, the package
+# 64-bit Windows and tested under Wine, the web version built with
+# emscripten and tested under node and in Chromium, the benchmarks' build, the package
 # checks (amd64, arm64, and the Windows zip and installer under Wine), then
 # the fuzzer for a bounded time. FUZZ_SECONDS sets the
 # fuzzing time (default 60). With QUORVAND_OTHER_RELEASE set, it then runs
@@ -55,6 +56,15 @@ tools/windows_deps.sh
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows
+
+# The browser: GMP and MPFR for wasm from this release's Debian sources
+# (kept for reruns), then the core and the form under node, and the page
+# in headless Chromium and with Orca.
+echo "== web: build and test under node and in Chromium"
+tools/gmp_mpfr.sh wasm
+cmake --preset web >/dev/null
+cmake --build --preset web
+ctest --preset web
 
 echo "== benchmarks: build only (./bench/run.sh measures)"
 cmake --preset bench >/dev/null

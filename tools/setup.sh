@@ -88,6 +88,7 @@ quorvand_control_field() {
 #              x86 (static), and the whole program on arm64 against
 #              Debian's arm64 Qt and MPFR, run under qemu-user
 #   windows    the Windows program, its zip and its installer
+#   web        Quorvand in the browser, its site's zip, and its tests
 #   test       everything ./test.sh runs but the packages' builds
 #   bench      everything ./bench/run.sh measures
 #   chroot     a minimal Debian system of another release to run them in
@@ -116,6 +117,13 @@ quorvand_packages() {
         # the installer.
         printf '%s\n' cmake pkgconf git g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine "$(quorvand_pick wine64 wine)" \
             icoutils m4 dpkg-dev make zip wixl msitools ;;
+    web)
+        # Debian's emscripten, which compiles offline from the library cache
+        # it ships; fast_float for the C++ library's missing from_chars; m4,
+        # dpkg-dev and make to build GMP and MPFR from their Debian sources;
+        # zip for the site's download; Chromium, driven over its DevTools
+        # protocol, for the tests and the measurements.
+        printf '%s\n' cmake pkgconf emscripten libfast-float-dev m4 dpkg-dev make zip chromium python3-websocket ;;
     x11)
         # A private X server, and the harness's own X client.
         printf '%s\n' xvfb xauth x11-utils xdotool python3-xlib ;;
@@ -123,6 +131,7 @@ quorvand_packages() {
         quorvand_packages run
         quorvand_packages cross
         quorvand_packages windows
+        quorvand_packages web
         quorvand_packages x11
         # The window's tests: Qt's private GUI headers, to switch
         # accessibility on offscreen. The end-to-end flows: a private D-Bus
@@ -139,6 +148,7 @@ quorvand_packages() {
         quorvand_packages run
         quorvand_packages x11
         quorvand_packages windows
+        quorvand_packages web
         printf '%s\n' libbenchmark-dev weston ;;
     chroot)
         printf '%s\n' debootstrap debian-archive-keyring git util-linux ;;

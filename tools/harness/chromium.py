@@ -46,6 +46,9 @@ class Page:
         self.session = session
         profile = session.path("chromium-%d" % len(session.processes))
         os.mkdir(profile, 0o700)
+        # Its own temporary folders too, which it leaves when it is ended.
+        os.mkdir(profile + "-tmp", 0o700)
+        env = dict(env or {}, TMPDIR=profile + "-tmp")
         command = ["chromium", *FLAGS, "--user-data-dir=" + profile, "--remote-debugging-port=0",
                    "--remote-allow-origins=*", *flags]
         if headless:
