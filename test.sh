@@ -5,7 +5,8 @@
 # arm64 and tested under qemu-user, the whole program cross-built for
 # 64-bit Windows and tested under Wine, the web version built with
 # emscripten and tested under node and in Chromium, the benchmarks' build, the package
-# checks (amd64, arm64, and the Windows zip and installer under Wine), then
+# checks (amd64, arm64, the Windows zip and installer under Wine, and the
+# web site's zip in Chromium), then
 # the fuzzer for a bounded time. FUZZ_SECONDS sets the
 # fuzzing time (default 60). With QUORVAND_OTHER_RELEASE set, it then runs
 # all of it again in a minimal chroot of the other Debian release (12 or 13).
@@ -76,6 +77,10 @@ echo "== packaging for arm64"
 packaging/check.sh --arch arm64
 echo "== packaging for Windows: the zip and the installer, under Wine"
 packaging/windows/check.sh build/package build/windows/tests/win32/win32_probe.exe
+
+echo "== packaging for the browser: the site's zip, served and walked in Chromium, heard by Orca"
+packaging/web/check.sh build/package node --no-experimental-fetch build/web/tests/form/behaviour_rows_json.js \
+    tests/form/behaviour.rows
 
 echo "== fuzz"
 cmake --preset fuzz >/dev/null
