@@ -4,10 +4,10 @@
 # core's tables cross-built for i386, the whole program cross-built for
 # arm64 and tested under qemu-user, the whole program cross-built for
 # 64-bit Windows and tested under Wine, the web version built with
-# emscripten and tested under node and in Chromium, the benchmarks' build, the package
-# checks (amd64, arm64, the Windows zip and installer under Wine, and the
-# web site's zip in Chromium), then
-# the fuzzer for a bounded time. FUZZ_SECONDS sets the
+# emscripten and tested under node and in Chromium, the benchmarks'
+# build, the package checks (amd64, arm64, the Windows zip and installer
+# under Wine, and the web site's zip in Chromium), then the fuzzer for a
+# bounded time. FUZZ_SECONDS sets the
 # fuzzing time (default 60). With QUORVAND_OTHER_RELEASE set, it then runs
 # all of it again in a minimal chroot of the other Debian release (12 or 13).
 set -euo pipefail
