@@ -2,7 +2,8 @@
 # Runs every measurement: the calculation core against a naive baseline, one
 # press of Calculate in the window, and start-up and first frame (under X and
 # on Wayland) against a bare Qt window, and the Windows program's start-up
-# under Wine against a bare Win32 window. With QUORVAND_OTHER_RELEASE set, all
+# under Wine against a bare Win32 window, and the page in headless Chromium
+# against a bare page. With QUORVAND_OTHER_RELEASE set, all
 # of it again in a chroot of the other Debian release (12 or 13), so that the
 # figures of both stand side by side.
 set -euo pipefail
@@ -40,6 +41,12 @@ cmake --preset bench-windows >/dev/null
 cmake --build --preset bench-windows
 /usr/bin/python3 bench/startup/measure_wine.py build/bench-windows/bench/startup_floor_win32.exe \
     build/bench-windows/main/win32/quorvand.exe 7
+
+echo "== in the browser (headless Chromium): ready against a bare page, a press, a first visit's bytes"
+tools/gmp_mpfr.sh wasm
+cmake --preset web >/dev/null
+cmake --build --preset web
+/usr/bin/python3 bench/web/measure.py build/web/web/site bench/web/bare 7
 
 if [ -n "${QUORVAND_OTHER_RELEASE:-}" ]; then
     tools/other_release.sh ./bench/run.sh

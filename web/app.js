@@ -250,6 +250,7 @@
         document.getElementById("loading").remove();
         // Ready: the focus in the first box of the tab cycle.
         byName.get(table.tabCycle[0]).element.focus();
+        performance.mark("quorvand-ready");
     }
 
     document.getElementById("restart").addEventListener("click", () => location.reload());

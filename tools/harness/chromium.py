@@ -5,6 +5,7 @@ scratch folder, and the session ends it; the site is served by
 tools/serve_web.py, a process of the session too."""
 import json
 import os
+import tempfile
 import time
 import urllib.request
 
@@ -44,8 +45,7 @@ class Page:
     def __init__(self, session, headless=True, app=None, env=None, flags=()):
         import websocket
         self.session = session
-        profile = session.path("chromium-%d" % len(session.processes))
-        os.mkdir(profile, 0o700)
+        profile = tempfile.mkdtemp(prefix="chromium-", dir=session.scratch)
         # Its own temporary folders too, which it leaves when it is ended.
         os.mkdir(profile + "-tmp", 0o700)
         env = dict(env or {}, TMPDIR=profile + "-tmp")
