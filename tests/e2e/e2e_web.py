@@ -336,12 +336,19 @@ def orca(site):
         page = Page(session, headless=False, app=address)
         page.wait("document.readyState === 'complete' && document.activeElement"
                   " && document.activeElement.id === 'txtSide1'", "the page to be ready", timeout=30)
-        reader.wait_for_speech(r"Enter Side 1", "Orca to announce the first box", timeout=30)
-        print("  ok: Orca announces the first box")
+        # Orca reads a page once it has loaded it, whenever that is; then
+        # each box is heard by its label as the focus comes to it.
+        reader.wait_for_speech(r"Finished loading", "Orca to load the page", timeout=30)
         print("Orca: 3, Tab, 4, Tab, 90, Tab, Space")
-        for text in ("3", "4", "90"):
-            type_text(session, text)
-            key(session, "Tab")
+        type_text(session, "3")
+        key(session, "Tab")
+        reader.wait_for_speech(r"Enter Side 2", "Orca to announce the second box, by its label")
+        type_text(session, "4")
+        key(session, "Tab")
+        reader.wait_for_speech(r"Enter Angle A", "Orca to announce the angle's box, by its label")
+        print("  ok: Orca announces each box by its label")
+        type_text(session, "90")
+        key(session, "Tab")
         reader.wait_for_speech(r"Calculate", "Calculate announced")
         key(session, "space")
         said = reader.wait_for_speech(r"4\.999999", "the result")
