@@ -61,9 +61,9 @@ echo "-- hardening"
 dynamic=$(readelf -dW "$binary")
 grep -q 'BIND_NOW' <<<"$dynamic" || fail "not linked with -z now"
 ! grep -qE 'RUNPATH|RPATH' <<<"$dynamic" || fail "the installed program has a RUNPATH"
-readelf -lW "$binary" | grep -q GNU_RELRO || fail "no RELRO segment"
-readelf -hW "$binary" | grep -q 'DYN (Position-Independent' || fail "not position-independent"
-nm -D "$binary" | grep -q __stack_chk_fail || fail "no stack protector"
+readelf -lW "$binary" | grep -c GNU_RELRO >/dev/null || fail "no RELRO segment"
+readelf -hW "$binary" | grep -c 'DYN (Position-Independent' >/dev/null || fail "not position-independent"
+nm -D "$binary" | grep -c __stack_chk_fail >/dev/null || fail "no stack protector"
 echo "BIND_NOW, RELRO, PIE, stack protector, no RUNPATH"
 
 echo "-- lintian --pedantic -I -E"

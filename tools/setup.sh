@@ -5,6 +5,10 @@
 # debian/control. The same lists serve Debian 12 and Debian 13: where the
 # releases name a package differently, quorvand_pick chooses.
 
+# A pipe into grep counts its matches (grep -c), which reads all it is
+# given, and never stops at the first (grep -q): under pipefail, the writer
+# that grep -q left would die of SIGPIPE and turn a match into a failure.
+
 # Every build uses all cores unless told otherwise.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 
@@ -35,9 +39,9 @@ quorvand_require() {
         # A name without an architecture means the native one (or all), even
         # when the same package is installed for a foreign architecture too.
         case "$p" in
-        *:*) dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' ;;
+        *:*) dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -cx 'install ok installed' >/dev/null ;;
         *) dpkg-query -W -f='${Architecture} ${Status}\n' "$p" 2>/dev/null |
-               grep -qE "^($native|all) install ok installed$" ;;
+               grep -cE "^($native|all) install ok installed$" >/dev/null ;;
         esac || { missing+=("$p"); [[ "$p" != *:* ]] || architectures+=("${p##*:}"); }
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -53,7 +57,7 @@ quorvand_require() {
 quorvand_allow_architectures() {
     local a
     for a in "$@"; do
-        { dpkg --print-architecture; dpkg --print-foreign-architectures; } | grep -qx "$a" ||
+        { dpkg --print-architecture; dpkg --print-foreign-architectures; } | grep -cx "$a" >/dev/null ||
             quorvand_sudo dpkg --add-architecture "$a"
     done
 }
@@ -64,12 +68,12 @@ quorvand_allow_architectures() {
 quorvand_pick() {
     local p
     for p in "$@"; do
-        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' && { echo "$p"; return; }
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -cx 'install ok installed' >/dev/null && { echo "$p"; return; }
     done
     # A new machine's package lists may be empty.
     if quorvand_may_install "a choice among $*" 2>/dev/null; then quorvand_apt_get update -qq >&2; fi
     for p in "$@"; do
-        apt-cache show --no-all-versions "$p" 2>/dev/null | grep -q '^Version:' && { echo "$p"; return; }
+        apt-cache show --no-all-versions "$p" 2>/dev/null | grep -c '^Version:' >/dev/null && { echo "$p"; return; }
     done
     echo "$1"
 }
@@ -216,7 +220,7 @@ quorvand_debian_release() {
 
 # quorvand_require_locale: the comma-decimal locale the tests use.
 quorvand_require_locale() {
-    if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+    if ! locale -a 2>/dev/null | grep -cix 'de_DE.utf8' >/dev/null; then
         quorvand_may_install "the de_DE.UTF-8 locale the tests use" || return 0
         quorvand_require locales
         quorvand_sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen

@@ -110,7 +110,7 @@ fi
 program=$! # wine.sh becomes the Windows process
 shown=
 for _ in $(seq 1 100); do
-    if wine "$(windows_path "$probe")" 2>/dev/null | grep -q '"window": true'; then shown=1; break; fi
+    if wine "$(windows_path "$probe")" 2>/dev/null | grep -c '"window": true' >/dev/null; then shown=1; break; fi
     sleep 0.1
 done
 [ -n "$shown" ] && ok "the installed program starts and shows its window" || fail "the installed program shows no window"

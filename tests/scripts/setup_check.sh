@@ -7,7 +7,9 @@
 # as arm64, and foreign-ok installed as i386. And the program's build
 # dependencies and recommendations that it reads from debian/control are
 # those that dpkg's own parser reads there. And the Debian release that a
-# system is or derives from, as the other-release stage reads it.
+# system is or derives from, as the other-release stage reads it. And
+# quorvand_pick's choice, under pipefail, when apt-cache still writes
+# long after the line that decides.
 set -uo pipefail
 setup=$(realpath "$1")
 dir=$2
@@ -73,4 +75,22 @@ for row in "${releases[@]}"; do
     echo "[$os_release; $debian_version]: $said"
     [ "$said" = "$expected" ] || { echo "  expected $expected"; failed=1; }
 done
+# apt-cache is a stand-in here: pkg-long's entry goes on for 2 MB after
+# its Version line, pkg-short has none.
+cat > "$dir/bin/apt-cache" <<'STUB'
+#!/bin/sh
+for package; do :; done
+case "$package" in
+pkg-long) echo 'Version: 1'; yes 'Description: more of the same' | head -c 2000000 ;;
+esac
+STUB
+cat > "$dir/bin/dpkg-query" <<'STUB'
+#!/bin/sh
+exit 1
+STUB
+chmod +x "$dir/bin/apt-cache" "$dir/bin/dpkg-query"
+picked=$(PATH="$dir/bin:$PATH" QUORVAND_NO_APT=1 bash -c 'set -euo pipefail; . "$1"
+    for i in $(seq 30); do quorvand_pick pkg-short pkg-long; done | sort | uniq -c | sed "s/^ *//"' sh "$setup")
+echo "quorvand_pick pkg-short pkg-long, 30 times: $picked"
+[ "$picked" = "30 pkg-long" ] || { echo "  expected 30 pkg-long"; failed=1; }
 exit "$failed"

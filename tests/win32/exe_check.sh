@@ -25,7 +25,7 @@ allowed='^(kernel32|user32|gdi32|advapi32|msvcrt|ole32|oleaut32|comctl32)\.dll$'
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 while read -r dll; do
     [ -n "$dll" ] || continue
-    tr '[:upper:]' '[:lower:]' <<<"$dll" | grep -qE "$allowed" || fail "imports $dll, which is not Windows' own"
+    tr '[:upper:]' '[:lower:]' <<<"$dll" | grep -cE "$allowed" >/dev/null || fail "imports $dll, which is not Windows' own"
 done <<<"$imports"
 
 echo "imports: $(tr '\n' ' ' <<<"$imports")"
