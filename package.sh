@@ -11,6 +11,8 @@
 # Quorvand for the browser, to host anywhere.
 set -euo pipefail
 cd "$(dirname "$0")"
+# Python leaves no bytecode in the tree.
+export PYTHONDONTWRITEBYTECODE=1
 
 usage() {
     echo "usage: ./package.sh [--arch ARCH | --windows | --web]" >&2

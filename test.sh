@@ -12,6 +12,8 @@
 # all of it again in a minimal chroot of the other Debian release (12 or 13).
 set -euo pipefail
 cd "$(dirname "$0")"
+# Python leaves no bytecode in the tree.
+export PYTHONDONTWRITEBYTECODE=1
 . tools/setup.sh
 
 quorvand_require_for test "package:$(dpkg --print-architecture)" package:arm64

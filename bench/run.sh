@@ -8,6 +8,8 @@
 # figures of both stand side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Python leaves no bytecode in the tree.
+export PYTHONDONTWRITEBYTECODE=1
 . tools/setup.sh
 
 quorvand_require_for bench
