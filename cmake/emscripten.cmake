@@ -9,7 +9,10 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 # whichever node runs them: the web preset sets NODE_PATH.
 # The core reports an overflow with a C++ exception, which emscripten
 # leaves out unless asked. No source path of this machine's in the output.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions -ffile-prefix-map=${CMAKE_CURRENT_LIST_DIR}/..=.")
+# The prefix map names the source folder as the compiler sees it, a
+# resolved path: one with ".." in it would match nothing.
+get_filename_component(quorvand_source "${CMAKE_CURRENT_LIST_DIR}/.." REALPATH)
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -ffile-prefix-map=${quorvand_source}=.")
 set(CMAKE_C_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
 set(QUORVAND_LINK_STATIC ON)

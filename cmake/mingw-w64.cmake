@@ -20,7 +20,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # high entropy and DEP (NX), stated though binutils makes them the
 # default. No timestamp in the PE header, so that a build is reproducible;
 # stripped, and no source path of this machine's in the program.
-set(CMAKE_CXX_FLAGS_INIT "-fstack-protector-strong -ffile-prefix-map=${CMAKE_CURRENT_LIST_DIR}/..=.")
+# The prefix map names the source folder as the compiler sees it, a
+# resolved path: one with ".." in it would match nothing.
+get_filename_component(quorvand_source "${CMAKE_CURRENT_LIST_DIR}/.." REALPATH)
+set(CMAKE_CXX_FLAGS_INIT "-fstack-protector-strong -ffile-prefix-map=${quorvand_source}=.")
 set(CMAKE_C_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -fstack-protector-strong -Wl,--dynamicbase,--high-entropy-va,--nxcompat -Wl,--no-insert-timestamp -s")
 set(QUORVAND_LINK_STATIC ON)

@@ -22,13 +22,62 @@ fail() { echo "FAIL: $*"; failed=1; }
 trap 'echo "FAIL: line $LINENO ended the check: $BASH_COMMAND"' ERR
 ok() { echo "  ok: $*"; }
 
-echo "== the zip and the installer, built twice"
-built=$("$top/packaging/windows/build_windows.sh" "$out" 2>/dev/null | tail -n 2)
+echo "== the zip and the installer, built twice, under umask 022 and 002"
+# build LOG: build_windows.sh into OUTDIR, its messages kept in LOG and
+# shown when it fails.
+build() {
+    "$top/packaging/windows/build_windows.sh" "$out" 2>"$scratch/$1" || {
+        tail -n 30 "$scratch/$1"
+        echo "FAIL: build_windows.sh failed"
+        exit 1
+    }
+}
+built=$(umask 022 && build first.log | tail -n 2)
 zip=$(sed -n 1p <<<"$built") msi=$(sed -n 2p <<<"$built")
 mkdir "$scratch/first"
 cp "$zip" "$msi" "$scratch/first/"
-"$top/packaging/windows/build_windows.sh" "$out" >/dev/null 2>&1
+(umask 002 && build second.log >/dev/null)
 cmp -s "$zip" "$scratch/first/$(basename "$zip")" && ok "the zip is the same bytes" || fail "the zip differs between two builds"
+
+echo "== what the zip holds"
+version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$top/CMakeLists.txt" | head -n 1)
+changelog=$(cd "$top" && dpkg-parsechangelog -S Version)
+[ "$version" = "$changelog" ] && [ "$(basename "$zip")" = "quorvand-$version-windows-x64.zip" ] &&
+    [ "$(basename "$msi")" = "quorvand-$version-x64.msi" ] &&
+    ok "named for the project's version, $version, as debian/changelog has it" ||
+    fail "the zip is $(basename "$zip") and the MSI $(basename "$msi"); the project is $version, the changelog $changelog"
+name=quorvand-$version-windows-x64
+expected=$(printf '%s\n' "$name/LICENSE.txt" "$name/README.txt" "$name/licenses/GMP-COPYING.LESSERv3.txt" \
+    "$name/licenses/GMP-COPYINGv2.txt" "$name/licenses/GMP-COPYINGv3.txt" "$name/licenses/MPFR-COPYING.LESSER.txt" \
+    "$name/quorvand.exe")
+held=$(unzip -Z1 "$zip" | LC_ALL=C sort)
+[ "$held" = "$expected" ] && ok "the program, its read-me, and the licences of Quorvand, GMP and MPFR" ||
+    fail "the zip holds: $(tr '\n' ' ' <<<"$held")"
+mkdir "$scratch/zip"
+unzip -q "$zip" -d "$scratch/zip"
+named=$(grep -oE '(licenses/)?[A-Za-z0-9.-]+\.(txt|exe)' "$scratch/zip/$name/README.txt" | LC_ALL=C sort -u)
+missing=$(while read -r file; do [ -e "$scratch/zip/$name/$file" ] || echo "$file"; done <<<"$named")
+[ -n "$named" ] && [ -z "$missing" ] && ok "the read-me names only files the zip holds: $(tr '\n' ' ' <<<"$named")" ||
+    fail "the read-me names files the zip lacks: $missing"
+unfilled=$(grep -l '@[A-Za-z_]*@' "$scratch/zip/$name/README.txt" "$scratch/zip/$name/LICENSE.txt" || true)
+grep -q 'GMP and MPFR, from the Debian source packages gmp ' "$scratch/zip/$name/README.txt" && [ -z "$unfilled" ] &&
+    ok "no placeholder is left, and the read-me names the sources of GMP and MPFR" ||
+    fail "a placeholder is left in $unfilled, or the read-me names no sources"
+
+echo "== a broken installer source: no installer"
+mkdir "$scratch/broken"
+cp -r "$scratch/zip/$name/." "$scratch/broken/"
+cp "$top/build/package-windows/main/win32/quorvand.ico" "$scratch/broken/"
+rm "$scratch/broken/README.txt"
+cp "$msi" "$scratch/broken.msi" # an older installer where the new one goes
+if "$top/packaging/windows/make_msi.sh" "$scratch/broken" 9.9.9 "$scratch/broken.msi" 2>"$scratch/broken.log"; then
+    fail "make_msi.sh succeeded without README.txt"
+elif [ -e "$scratch/broken.msi" ] || compgen -G "$scratch/broken.msi.*" >/dev/null; then
+    fail "make_msi.sh failed but left an installer"
+else
+    ok "make_msi.sh fails, says so ($(grep -m1 -i 'readme\|wixl' "$scratch/broken.log" | cut -c1-80)), and leaves no installer"
+fi
+
 for m in "$msi" "$scratch/first/$(basename "$msi")"; do
     mkdir -p "$scratch/extract/$(basename "$(dirname "$m")")"
     (cd "$scratch/extract/$(basename "$(dirname "$m")")" && msiextract "$m" >/dev/null)
@@ -74,7 +123,9 @@ packed() {
     for ((i = 16; i < 32; i += 2)); do printf '%s' "${g:i+1:1}${g:i:1}"; done
     echo
 }
-version=$(msiinfo export "$msi" Property | sed -n 's/^ProductVersion\t\(.*\)\r*$/\1/p' | tr -d '\r')
+msi_version=$(msiinfo export "$msi" Property | sed -n 's/^ProductVersion\t\(.*\)\r*$/\1/p' | tr -d '\r')
+[ "$msi_version" = "$version" ] && ok "the installer's ProductVersion is the project's, $version" ||
+    fail "the installer's ProductVersion is $msi_version, the project's $version"
 code=$(product_code "$msi")
 entries_before=$(entries)
 
@@ -93,6 +144,10 @@ where=$(shortcut_found) && ok "the Start menu has Quorvand.lnk ($where)" || fail
 [ "$(entry "$code" DisplayVersion)" = "$version" ] && ok "its version is $version" || fail "its version is '$(entry "$code" DisplayVersion)'"
 [ "$(entry "$code" Publisher)" = "The Quorvand developers" ] && ok "its publisher is The Quorvand developers" ||
     fail "its publisher is '$(entry "$code" Publisher)'"
+# Listed where a user finds it, and offering no Modify it has nothing for.
+[ -z "$(entry "$code" SystemComponent)" ] && [ "$(entry "$code" NoModify)" = 0x1 ] &&
+    ok "shown in Apps & features (no SystemComponent), with no Modify (NoModify 1)" ||
+    fail "SystemComponent is '$(entry "$code" SystemComponent)', NoModify '$(entry "$code" NoModify)'"
 # Add/Remove Programs shows an installed product's icon from its ProductIcon.
 icon=$(registry_value "HKLM\Software\Classes\Installer\Products\\$(packed "$code")" ProductIcon 2>"$scratch/reg.said")
 icon_file="$QUORVAND_WINE/prefix/drive_c/$(sed 's/^C:\\//; s/\\/\//g' <<<"$icon")"
