@@ -19,8 +19,12 @@ set(QUORVAND_LINK_STATIC ON)
 if(NOT EXISTS ${QUORVAND_WASM_PREFIX}/lib/pkgconfig/mpfr.pc)
     message(FATAL_ERROR "No MPFR for wasm in ${QUORVAND_WASM_PREFIX}: tools/gmp_mpfr.sh wasm builds it")
 endif()
-# pkg-config finds the prefix's GMP and MPFR alone.
+# pkg-config finds the prefix's GMP and MPFR: through the prefix path,
+# since emscripten's platform file, which project() reads again after this
+# file, points PKG_CONFIG_LIBDIR at its own sysroot (emscripten 3.1.69).
 set(ENV{PKG_CONFIG_LIBDIR} ${QUORVAND_WASM_PREFIX}/lib/pkgconfig)
+list(APPEND CMAKE_PREFIX_PATH ${QUORVAND_WASM_PREFIX})
+set(PKG_CONFIG_USE_CMAKE_PREFIX_PATH ON)
 set(CMAKE_FIND_ROOT_PATH ${CMAKE_FIND_ROOT_PATH} ${QUORVAND_WASM_PREFIX})
 # emscripten 3.1.6's glue takes node 18's fetch for a browser's and fails.
 find_program(QUORVAND_NODE node REQUIRED)

@@ -336,13 +336,24 @@ def orca(site):
         page = Page(session, headless=False, app=address)
         page.wait("document.readyState === 'complete' && document.activeElement"
                   " && document.activeElement.id === 'txtSide1'", "the page to be ready", timeout=30)
-        # Orca reads a page once it has loaded it, whenever that is; then
-        # each box is heard by its label as the focus comes to it.
-        reader.wait_for_speech(r"Finished loading", "Orca to load the page", timeout=30)
+        # Orca reads the page once it has taken it in, whenever that is (Orca
+        # 43 says "Finished loading", Orca 48 nothing): until then a focus
+        # change goes unsaid, so Tab is tried again until Orca reads.
+        for attempt in range(6):
+            key(session, "Tab")
+            try:
+                reader.wait_for_speech(r"Enter Side 2", "Orca to announce the second box, by its label", timeout=5)
+                break
+            except Failure:
+                if attempt == 5:
+                    raise
+                key(session, "shift+Tab")
+        key(session, "shift+Tab")
+        reader.wait_for_speech(r"Enter Side 1", "Orca to announce the first box, by its label")
         print("Orca: 3, Tab, 4, Tab, 90, Tab, Space")
         type_text(session, "3")
         key(session, "Tab")
-        reader.wait_for_speech(r"Enter Side 2", "Orca to announce the second box, by its label")
+        reader.wait_for_speech(r"Enter Side 2", "Orca to announce the second box again")
         type_text(session, "4")
         key(session, "Tab")
         reader.wait_for_speech(r"Enter Angle A", "Orca to announce the angle's box, by its label")
