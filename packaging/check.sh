@@ -6,12 +6,15 @@
 # silent, the desktop entry and the metainfo pass their validators, the
 # files are the expected ones, and the program unpacked from the package
 # starts under a private Xvfb (under qemu-user for another architecture),
-# closes, and exits cleanly.
+# closes, and exits cleanly. For the machine's own architecture, the
+# package build runs the display-free tests, and none with nocheck; and
+# the package's autopkgtest passes, run by autopkgtest against the package
+# installed in a throwaway copy of this system.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 . "$top/tools/setup.sh"
-arch=$(quorvand_arch "$@")
+arch=$(quorvand_arch "$@") || { echo "usage: packaging/check.sh [--arch ARCH]" >&2; exit 2; }
 # The tools' verdicts are read in their own words, whatever the caller's
 # language: appstreamcli, for one, speaks German in a German locale, and
 # LANGUAGE would still choose its words in C.UTF-8.
@@ -34,6 +37,16 @@ deb=$("$top/package.sh" --arch "$arch" | tail -n 1) || fail "the package could n
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, sha256 $(sha256sum < "$deb" | cut -c1-16)"
 cmp -s "$work/first.deb" "$deb" || fail "two builds of the same tree differ"
 echo "byte-identical"
+log=$top/build/deb-$arch/build.log
+if [ "$arch" = "$(dpkg --print-architecture)" ]; then
+    ran=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#' "$log" || true)
+    grep -q '^100% tests passed' "$log" && [ "$ran" -gt 0 ] || fail "the package build ran no test, or one failed"
+    echo "the package build ran the $ran display-free tests"
+    DEB_BUILD_OPTIONS=nocheck "$top/package.sh" --arch "$arch" >/dev/null || fail "the package could not be built with nocheck"
+    ! grep -qE '^ *[0-9]+/[0-9]+ Test +#' "$log" || fail "DEB_BUILD_OPTIONS=nocheck ran tests"
+    cmp -s "$work/first.deb" "$deb" || fail "the package built with nocheck differs"
+    echo "with DEB_BUILD_OPTIONS=nocheck it runs none, and gives the same bytes"
+fi
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 binary=$root/usr/bin/quorvand
@@ -119,4 +132,12 @@ echo "-- the unpacked program, started and closed${QUORVAND_EMULATOR:+ under $QU
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
 PYTHONPATH="$top/tools" /usr/bin/python3 "$top/tools/harness/start_and_close.py" "$binary" "$wm_class" || fail "the unpacked program"
+if [ "$arch" = "$(dpkg --print-architecture)" ]; then
+    echo "-- autopkgtest, the package installed in a throwaway copy of this system"
+    "$top/tools/autopkgtest.sh" "$deb" >"$work/autopkgtest.log" 2>&1 || {
+        tail -n 40 "$work/autopkgtest.log"
+        fail "autopkgtest"
+    }
+    sed -n '/@@@@ summary/,/^autopkgtest/{/ PASS\| FAIL\| SKIP/p}' "$work/autopkgtest.log"
+fi
 echo "packaging: ok"

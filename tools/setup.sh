@@ -140,13 +140,13 @@ quorvand_packages() {
         # The window's tests: Qt's private GUI headers, to switch
         # accessibility on offscreen. The end-to-end flows: a private D-Bus
         # session, the accessibility bus, a reader, a window manager and a
-        # Wayland compositor. The package's validators and lintian. The
-        # fuzzer: the release's own clang with its matching runtime. The
-        # benchmarks' build.
+        # Wayland compositor. The package's validators, lintian and
+        # autopkgtest. The fuzzer: the release's own clang with its
+        # matching runtime. The benchmarks' build.
         printf '%s\n' qt6-base-private-dev \
             dbus-daemon dbus-x11 at-spi2-core python3-pyatspi locales orca speech-dispatcher \
             speech-dispatcher-espeak-ng espeak-ng openbox weston \
-            desktop-file-utils lintian \
+            desktop-file-utils lintian autopkgtest \
             clang libclang-rt-dev libbenchmark-dev ;;
     bench)
         quorvand_packages run
@@ -193,9 +193,14 @@ quorvand_require_package_build() {
 }
 
 # quorvand_arch [--arch ARCH]: prints ARCH, the Debian architecture a
-# script is asked to build for, or the machine's own.
+# script is asked to build for, or the machine's own with no option; with
+# anything else, nothing, and status 2.
 quorvand_arch() {
-    if [ "${1:-}" = --arch ] && [ -n "${2:-}" ]; then echo "$2"; else dpkg --print-architecture; fi
+    case "$#:${1:-}" in
+    0:) dpkg --print-architecture ;;
+    2:--arch) [ -n "$2" ] && [ "${2#-}" = "$2" ] || return 2; echo "$2" ;;
+    *) return 2 ;;
+    esac
 }
 
 # quorvand_debian_release [ROOT]: the codename of the Debian release that

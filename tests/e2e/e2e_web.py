@@ -293,7 +293,7 @@ def headless(site, rows_command):
     from harness.chromium import Page, serve
     rows = json.loads(subprocess.run(rows_command, check=True, capture_output=True, text=True,
                                      timeout=WAIT).stdout)
-    with Session("quorvand-e2e-web") as session:
+    with Session("qweb") as session:
         server, address = serve(session, site)
         page = Page(session)
         page.send("Network.enable")
@@ -324,7 +324,7 @@ def orca(site):
     from harness.chromium import Page, serve
     from harness.quorvand import key, type_text
     from harness.screen_reader import ScreenReader
-    with Session("quorvand-e2e-web") as session:
+    with Session("qweb") as session:
         session.dbus()
         session.xvfb()
         session.accessibility()

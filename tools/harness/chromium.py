@@ -46,19 +46,29 @@ class Page:
         import websocket
         self.session = session
         profile = tempfile.mkdtemp(prefix="chromium-", dir=session.scratch)
-        # Its own temporary folders too, which it leaves when it is ended.
-        os.mkdir(profile + "-tmp", 0o700)
-        env = dict(env or {}, TMPDIR=profile + "-tmp")
+        # Its own temporary folders too, which it leaves when it is ended:
+        # a short path, since its singleton's socket there must fit a
+        # socket address (108 bytes).
+        env = dict(env or {}, TMPDIR=tempfile.mkdtemp(prefix="t", dir=session.scratch))
         command = ["chromium", *FLAGS, "--user-data-dir=" + profile, "--remote-debugging-port=0",
                    "--remote-allow-origins=*", *flags]
         if headless:
             command += ["--headless", "--window-size=1024,768", "about:blank"]
         else:
             command += ["--force-renderer-accessibility", "--app=" + app]
-        self.process = session.start(command, env=env)
+        log_path = profile + ".log"
+        with open(log_path, "wb") as log:
+            self.process = session.start(command, env=env, stderr=log)
         port_file = os.path.join(profile, "DevToolsActivePort")
-        wait_for(lambda: os.path.exists(port_file) and open(port_file).read().count("\n") >= 1,
-                 "Chromium to start", timeout=30)
+        try:
+            wait_for(lambda: os.path.exists(port_file) and open(port_file).read().count("\n") >= 1,
+                     "Chromium to start", timeout=30)
+        except Failure:
+            with open(log_path, errors="replace") as log:
+                said = log.read().strip().splitlines()[-8:]
+            raise Failure("Chromium did not start (%s); it said: %s" % (
+                "ended with status %s" % self.process.poll() if self.process.poll() is not None else "still running",
+                " | ".join(said)))
         port = open(port_file).read().split("\n")[0]
 
         def page_target():
