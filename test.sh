@@ -11,6 +11,7 @@
 # fuzzing time (default 60). With QUORVAND_OTHER_RELEASE set, it then runs
 # all of it again in a minimal chroot of the other Debian release (12 or 13).
 set -euo pipefail
+[ $# -eq 0 ] || { echo "usage: ./test.sh (it takes no options: FUZZ_SECONDS and QUORVAND_OTHER_RELEASE set what it does)" >&2; exit 2; }
 cd "$(dirname "$0")"
 # Python leaves no bytecode in the tree.
 export PYTHONDONTWRITEBYTECODE=1

@@ -7,6 +7,7 @@
 # of it again in a chroot of the other Debian release (12 or 13), so that the
 # figures of both stand side by side.
 set -euo pipefail
+[ $# -eq 0 ] || { echo "usage: ./bench/run.sh (it takes no options: QUORVAND_OTHER_RELEASE adds the other release)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 # Python leaves no bytecode in the tree.
 export PYTHONDONTWRITEBYTECODE=1

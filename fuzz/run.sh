@@ -3,6 +3,8 @@
 # corpus for about SECONDS, and fails on any finding. Findings are kept in
 # findings/ beside the fuzzer, to become table rows.
 set -euo pipefail
+[ $# -ge 1 ] && [ $# -le 2 ] && [ -f "$1" ] && [[ "${2:-60}" =~ ^[0-9]+$ ]] ||
+    { echo "usage: fuzz/run.sh FUZZER [SECONDS]" >&2; exit 2; }
 fuzzer=$(realpath "$1")
 seconds=${2:-60}
 seeds="$(cd "$(dirname "$0")" && pwd)/corpus"

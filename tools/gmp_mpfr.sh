@@ -14,7 +14,7 @@
 set -euo pipefail
 
 usage() { echo "usage: $0 windows|wasm [PREFIX]" >&2; exit 2; }
-[ $# -ge 1 ] && [ $# -le 2 ] || usage
+[ $# -ge 1 ] && [ $# -le 2 ] && [[ "${2:-}" != -* ]] || usage
 target=$1
 case "$target" in
 windows)

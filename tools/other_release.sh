@@ -21,10 +21,13 @@ case "$own" in
 bookworm) other=trixie ;;
 *) other=bookworm ;;
 esac
+usage() { echo "usage: tools/other_release.sh [--release CODENAME] [COMMAND...]" >&2; exit 2; }
 if [ "${1:-}" = --release ]; then
+    [ $# -ge 2 ] && [[ "$2" =~ ^[a-z]+$ ]] || usage
     other=$2 # a release named by hand, such as forky
     shift 2
 fi
+[[ "${1:-}" != -* ]] || usage
 [ $# -gt 0 ] || set -- ./test.sh
 command=$(printf '%q ' "$@")
 mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' 2>/dev/null | head -n 1)

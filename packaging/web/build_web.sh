@@ -9,6 +9,7 @@
 # give the same bytes. Nothing is left in OUTDIR but the zip, and no zip
 # when a step fails. Prints the zip's path.
 set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: packaging/web/build_web.sh OUTDIR" >&2; exit 2; }
 top=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(realpath -m "$1")
 cd "$top"

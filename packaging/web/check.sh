@@ -9,6 +9,7 @@
 #    end-to-end walk in headless Chromium (ROWS_COMMAND prints the behaviour
 #    rows) and Orca hears its result.
 set -euo pipefail
+[ $# -ge 2 ] || { echo "usage: packaging/web/check.sh OUTDIR ROWS_COMMAND..." >&2; exit 2; }
 top=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(realpath -m "$1")
 shift

@@ -11,6 +11,7 @@
 #    over it in place, leaving one entry and the new exe; an older one is
 #    refused; a silent uninstall returns 0 and leaves nothing of ours.
 set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: packaging/windows/check.sh OUTDIR PROBE_EXE" >&2; exit 2; }
 top=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(realpath -m "$1") probe=$(realpath "$2")
 wine_sh=$top/tools/wine.sh
