@@ -258,7 +258,13 @@ void controlRows(tables::Runner &runner)
             HDC dc = GetDC(w.form.window());
             SendMessageW(w.form.window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
             const COLORREF colour = GetTextColor(dc);
+            const COLORREF background = GetBkColor(dc);
+            const LRESULT brush = SendMessageW(w.form.window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                               reinterpret_cast<LPARAM>(control));
             ReleaseDC(w.form.window(), dc);
+            runner.check(background == GetSysColor(COLOR_BTNFACE) &&
+                             brush == reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE)),
+                         "controls background", c.name, "0x" + std::to_string(background) + ": not the window's face");
             const COLORREF expected = c.colour >= 0 ? static_cast<COLORREF>(c.colour) : GetSysColor(COLOR_WINDOWTEXT);
             runner.check(colour == expected, "controls colour", c.name, "0x" + std::to_string(colour));
             const bool bordered = (GetWindowLongPtrW(control, GWL_STYLE) & WS_BORDER) != 0;
@@ -384,21 +390,56 @@ void behaviourRows(tables::Runner &runner)
     }
 }
 
-// The look of the button that Return presses follows the focus.
+// The focused button, and it alone, looks like the one that Return
+// presses, however the focus came to it: Tab, a click, or SetFocus; a
+// button the focus leaves looks plain again.
 void lookRows(tables::Runner &runner)
 {
-    Window w;
-    w.type(L"3");
-    w.key(VK_TAB);
-    w.type(L"4");
-    w.key(VK_TAB);
-    w.type(L"90");
-    w.key(VK_TAB);
-    w.key(VK_SPACE);
-    const auto kind = [&w](const char *button) { return GetWindowLongPtrW(w[button], GWL_STYLE) & BS_TYPEMASK; };
-    runner.check(kind("cmdClear") == BS_DEFPUSHBUTTON && kind("cmdCalculate") == BS_PUSHBUTTON, "look",
-                 "after Calculate from the keyboard",
-                 "Calculate " + std::to_string(kind("cmdCalculate")) + ", Clear " + std::to_string(kind("cmdClear")));
+    const auto kind = [](const Window &w, const char *button) {
+        return GetWindowLongPtrW(w[button], GWL_STYLE) & BS_TYPEMASK;
+    };
+    const auto looks = [&kind](const Window &w) {
+        std::string all;
+        for (const char *button : {"cmdCalculate", "cmdClear", "cmdExit"})
+            all.append(all.empty() ? "" : ", ").append(button).append(kind(w, button) == BS_DEFPUSHBUTTON ? " default" : " plain");
+        return all;
+    };
+    const auto only = [&kind](const Window &w, const char *focused) {
+        for (const char *button : {"cmdCalculate", "cmdClear", "cmdExit"}) {
+            if ((kind(w, button) == BS_DEFPUSHBUTTON) != (std::string_view(button) == focused))
+                return false;
+        }
+        return true;
+    };
+    {
+        Window w;
+        SetFocus(w["txtAngleA"]);
+        w.key(VK_TAB);
+        runner.check(w.focus() == "cmdCalculate" && only(w, "cmdCalculate"), "look", "Tab to Calculate", looks(w));
+        w.key(VK_TAB);
+        runner.check(only(w, "cmdClear"), "look", "Tab on to Clear", looks(w));
+        w.key(VK_TAB);
+        w.key(VK_TAB);
+        runner.check(w.focus() == "txtSide1" && only(w, ""), "look", "Tab on to a box: every button plain", looks(w));
+    }
+    {
+        Window w;
+        HWND exit = w["cmdExit"];
+        RECT r{};
+        GetClientRect(exit, &r);
+        // A press of the mouse that is let go outside the button: the focus
+        // comes, and nothing is pressed.
+        SendMessageW(exit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right / 2, r.bottom / 2));
+        SendMessageW(exit, WM_LBUTTONUP, 0, MAKELPARAM(-10, -10));
+        w.pump();
+        runner.check(w.focus() == "cmdExit" && only(w, "cmdExit"), "look", "a click on Exit", looks(w));
+        SetFocus(w["cmdClear"]);
+        w.pump();
+        runner.check(only(w, "cmdClear"), "look", "SetFocus to Clear, from Exit", looks(w));
+        SetFocus(w["txtSide2"]);
+        w.pump();
+        runner.check(only(w, ""), "look", "SetFocus to a box: every button plain", looks(w));
+    }
 }
 
 // Each result is sent once as a live-region change of the result field.
@@ -420,6 +461,8 @@ void announcementRows(tables::Runner &runner)
     w.click("cmdCalculate"); // an overflow changes no result: nothing to announce
     w.pump();
     UnhookWinEvent(hook);
+    runner.check(w.form.requestedLiveSetting() == Form1::LiveSetting::Polite, "announcement",
+                 "the result field asks to be a polite live region", "it asked for another setting, or none");
     const std::vector<HWND> expected(3, w["lblLengthOfSide"]);
     runner.check(g_liveRegionChanges == expected, "announcement", "once per result, from the result field",
                  std::to_string(g_liveRegionChanges.size()) + " changes");
@@ -475,10 +518,22 @@ void endRows(tables::Runner &runner)
         const bool scaled = r.left == exit.left / 10 && r.top == exit.top / 10 && r.right - r.left == MulDiv(exit.width, 144, 1440);
         runner.check(scaled, "dpi", "144: the controls at 1.5 times",
                      std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left));
-        LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w["cmdExit"], WM_GETFONT, 0, 0)), sizeof font, &font);
-        runner.check(font.lfHeight == -24, "dpi", "144: 12 pt is 24 pixels", std::to_string(font.lfHeight));
+        // Each control's font at 144 DPI: its points * 2, rounded (8.25 pt
+        // is 17 pixels, 9.75 pt 20, 12 pt 24).
+        for (const form::Control &c : form::kControls) {
+            LOGFONTW font{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.form.control(c), WM_GETFONT, 0, 0)), sizeof font, &font);
+            const double points = c.pointSize > 0 ? c.pointSize : form::kDefaultPointSize;
+            const LONG pixels = static_cast<LONG>(points * 144 / 72 + 0.5);
+            runner.check(font.lfHeight == -pixels, "dpi 144 font", c.name,
+                         "height " + std::to_string(font.lfHeight) + ", not " + std::to_string(-pixels));
+        }
         fontRows(runner, w, "144 dpi");
+        RECT frame{};
+        GetWindowRect(w.form.window(), &frame);
+        runner.check(frame.right - frame.left == 800 && frame.bottom - frame.top == 700, "dpi",
+                     "144: the window takes the size Windows suggests",
+                     std::to_string(frame.right - frame.left) + "x" + std::to_string(frame.bottom - frame.top));
     }
 }
 

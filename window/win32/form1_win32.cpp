@@ -93,8 +93,9 @@ void showErrorBox(HWND window, const std::wstring &message)
 // (polite) or cleared. Where the system has no annotation service, or it
 // refuses (Wine's does), the new result is still sent as a live-region
 // change, and its name change as ever.
-void annotateLiveRegion(HWND result, bool polite)
+void annotateLiveRegion(HWND result, bool polite, Form1::LiveSetting &requested)
 {
+    requested = polite ? Form1::LiveSetting::Polite : Form1::LiveSetting::Cleared;
     IAccPropServices *services = nullptr;
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                                 reinterpret_cast<void **>(&services))))
@@ -218,7 +219,7 @@ Form1::Form1(HINSTANCE instance) : m_errorReport(showErrorBox)
     }
 
     if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-        annotateLiveRegion(m_result, true);
+        annotateLiveRegion(m_result, true, m_liveSetting);
         CoUninitialize();
     }
 
@@ -237,7 +238,7 @@ Form1::~Form1()
     if (m_window) {
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-            annotateLiveRegion(m_result, false);
+            annotateLiveRegion(m_result, false, m_liveSetting);
             CoUninitialize();
         }
         DestroyWindow(m_window);
@@ -339,7 +340,23 @@ bool Form1::preTranslate(MSG &msg)
             return true;
         }
     }
-    return IsDialogMessageW(m_window, &msg) != FALSE;
+    const bool handled = IsDialogMessageW(m_window, &msg) != FALSE;
+    // Wine's dialog manager, having moved the focus on Tab to a button,
+    // makes it look plain again, for want of a default button: the look
+    // follows the focus again here.
+    if (handled)
+        showFocusedAsDefault();
+    return handled;
+}
+
+void Form1::showFocusedAsDefault()
+{
+    HWND focus = GetFocus();
+    for (HWND button : m_buttons) {
+        const LONG_PTR look = button == focus ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if ((GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) != look)
+            SendMessageW(button, BM_SETSTYLE, static_cast<WPARAM>(look), TRUE);
+    }
 }
 
 LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -39,6 +39,12 @@ public:
     // Replaces the modal error box, for tests.
     void setErrorReport(ErrorReport report);
 
+    // What the window last asked the annotation service to make of the
+    // result field's live setting, whether or not the service took it
+    // (Wine's refuses): for tests.
+    enum class LiveSetting { None, Polite, Cleared };
+    LiveSetting requestedLiveSetting() const { return m_liveSetting; }
+
     // The form's keyboard rules (form::react), for the message loop, with
     // Tab, Shift+Tab and the arrow keys in a box left to the dialog
     // manager. True when msg was handled here and is not to be dispatched.
@@ -51,6 +57,9 @@ private:
     void layOut(UINT dpi);
     // The row of the table that control shows, or nullptr.
     const quorvand::form::Control *rowOf(HWND control) const;
+    // The focused button, and it alone, in the look of the one that Return
+    // presses.
+    void showFocusedAsDefault();
     void paint();
 
     // quorvand::form::View
@@ -72,5 +81,6 @@ private:
     std::vector<std::pair<double, HFONT>> m_fonts;
     HWND m_lastFocus = nullptr; // the control that had the focus last, where it goes back to
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+    LiveSetting m_liveSetting = LiveSetting::None;
     ErrorReport m_errorReport;
 };
