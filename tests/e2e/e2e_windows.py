@@ -59,6 +59,47 @@ class Flow:
         self.wine.probe(self.probe, command, **self.env)
 
 
+# The drawing at 96 DPI, in pixels of the client area: the triangle's
+# lines, and each label's top left corner with the colour of its text.
+LINES = [((256, 168), (400, 168)), ((328, 56), (256, 168)), ((328, 56), (400, 168))]
+LABELS = {"Label1": (8, 16, (0, 192, 192)), "Label2": (8, 56, (192, 0, 0)), "Label3": (8, 96, (192, 0, 192)),
+          "Label4": (8, 136, (255, 128, 255)), "Label5": (256, 80, (0, 0, 0)), "Label6": (304, 176, (0, 0, 0)),
+          "Label7": (368, 88, (0, 0, 0)), "Label8": (272, 144, (0, 0, 0))}
+
+
+def the_picture(session, window, state):
+    """The window as drawn under Wine's X driver: ink along each of the
+    triangle's lines up to its ends, and nothing just past them; each label
+    on the window's own face, with text of its colour inside it."""
+    from harness.x11 import origin, pixels
+    width, height, rows = pixels(session, window)
+    x0, y0 = origin(session, window)
+    dx, dy = state["origin"][0] - x0, state["origin"][1] - y0
+
+    def rgb(x, y):
+        return tuple(rows[y + dy][3 * (x + dx):3 * (x + dx) + 3])
+    face = rgb(440, 300)  # a spot of the client area that nothing covers
+
+    def ink(x, y, colour=None, reach=1):
+        near = [rgb(x + i, y + j) for i in range(-reach, reach + 1) for j in range(-reach, reach + 1)]
+        return any(p != face and (colour is None or max(abs(a - b) for a, b in zip(p, colour)) < 60) for p in near)
+    for (x1, y1), (x2, y2) in LINES:
+        for t in (0.02, 0.25, 0.5, 0.75, 0.98):
+            x, y = round(x1 + t * (x2 - x1)), round(y1 + t * (y2 - y1))
+            if not ink(x, y):
+                raise Failure("no ink at %d,%d on the line from %d,%d to %d,%d" % (x, y, x1, y1, x2, y2))
+    for x, y in ((328, 50), (250, 168), (406, 168), (328, 168 + 6)):
+        if ink(x, y):
+            raise Failure("ink at %d,%d, past the triangle's lines" % (x, y))
+    print("  ok: the triangle's three lines, end to end, and nothing past them")
+    for name, (x, y, colour) in LABELS.items():
+        if rgb(x, y) != face:
+            raise Failure("%s's corner at %d,%d is %r, not the window's face %r" % (name, x, y, rgb(x, y), face))
+        if not any(ink(x + i, y + j, colour, 0) for i in range(2, 40) for j in range(2, 14)):
+            raise Failure("no text of colour %r in %s at %d,%d" % (colour, name, x, y))
+    print("  ok: each label where the table puts it, on the window's face, in its colour")
+
+
 def texts(state, *names):
     return [state["texts"][name] for name in names]
 
@@ -68,8 +109,9 @@ def run(session, wine, exe, probe):
     f = Flow(session, wine, exe, probe)
 
     print("start")
-    f.start()
-    f.expect(lambda s: s["client"] == [446, 355], "the client area is 446x355")
+    window = f.start()
+    state = f.expect(lambda s: s["client"] == [446, 355], "the client area is 446x355")
+    the_picture(session, window, state)
     f.expect(lambda s: texts(s, "txtSide1", "txtSide2", "txtAngleA", "lblLengthOfSide") == ["", "", "", ""],
              "the boxes and the result are empty")
 

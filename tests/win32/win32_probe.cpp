@@ -1,8 +1,9 @@
 // win32_probe: reads the running Quorvand window from another process, as
 // any Windows program may, and prints it as one line of JSON:
-//   {"window": true, "client": [446, 355], "focus": "txtSide1",
+//   {"window": true, "client": [446, 355], "origin": [X, Y], "focus": "txtSide1",
 //    "texts": {"txtSide1": "3", ...}, "dialog": {"title": ..., "text": ...}}
-// or {"window": false} when there is none. Texts are read with WM_GETTEXT,
+// or {"window": false} when there is none. "origin" is where the client
+// area's top left corner stands on the screen. Texts are read with WM_GETTEXT,
 // the focus with GetGUIThreadInfo; "dialog" is there while a message box
 // of the window is open.
 //   win32_probe minimise|restore
@@ -97,8 +98,11 @@ int main(int argc, char **argv)
     }
     RECT client{};
     GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
     std::string line = "{\"window\": true, \"client\": [" + std::to_string(client.right) + ", " +
-                       std::to_string(client.bottom) + "], ";
+                       std::to_string(client.bottom) + "], \"origin\": [" + std::to_string(origin.x) + ", " +
+                       std::to_string(origin.y) + "], ";
 
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;

@@ -70,6 +70,17 @@ def size(session, window_id):
         d.close()
 
 
+def origin(session, window_id):
+    """Where the window's top left corner stands on the screen."""
+    d = _display(session)
+    try:
+        window = d.create_resource_object("window", window_id)
+        at = window.translate_coords(d.screen().root, 0, 0)
+        return -at.x, -at.y
+    finally:
+        d.close()
+
+
 def pixels(session, window_id):
     """The window's contents: (width, height, rows of RGB bytes)."""
     from Xlib import X
