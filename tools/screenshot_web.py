@@ -25,8 +25,7 @@ def main():
             page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
                       mobile=mobile)
             page.send("Page.navigate", url=address)
-            page.wait("document.readyState === 'complete' && document.activeElement"
-                      " && document.activeElement.id === 'txtSide1'", "the page to be ready", timeout=30)
+            page.ready("the page to be ready")
             for text in ("3", "4", "90"):
                 page.type(text)
                 page.key("Tab")

@@ -14,13 +14,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(realpath -m "$1")
 cd "$top"
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct 2>/dev/null) || {
-        echo "packaging: set SOURCE_DATE_EPOCH, or build from a git checkout" >&2
-        exit 1
-    }
-fi
-export SOURCE_DATE_EPOCH
+. "$top/packaging/source_date_epoch.sh" "$top"
 
 tools/gmp_mpfr.sh wasm >&2
 rm -rf build/package-web

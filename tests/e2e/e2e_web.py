@@ -60,8 +60,7 @@ def expect(page, condition, what, timeout=WAIT):
 
 def open_page(page, address):
     page.send("Page.navigate", url=address)
-    page.wait("document.readyState === 'complete' && document.activeElement"
-              " && document.activeElement.id === 'txtSide1'", "the page to be ready, the focus in Side 1", timeout=30)
+    page.ready("the page to be ready, the focus in Side 1")
 
 
 def set_start(page, row):
@@ -269,8 +268,7 @@ def offline(session, page, server):
     page.wait("navigator.serviceWorker.controller !== null", "the service worker to take the page", timeout=30)
     session.stop(server)
     page.send("Page.reload")
-    page.wait("document.readyState === 'complete' && document.activeElement"
-              " && document.activeElement.id === 'txtSide1'", "the page to be ready again, offline", timeout=30)
+    page.ready("the page to be ready again, offline")
     set_start(page, {"startTexts": ["3", "4", "90", ""], "startFocus": "cmdCalculate"})
     page.key(" ")
     expect(page, lambda s: s["texts"][3] == "4.999999", "offline, 3 4 90 still give 4.999999")
@@ -284,8 +282,7 @@ def exit_in_a_tab(page):
               " && document.activeElement.id === 'restart'", "the page to say that Quorvand has ended")
     print("  ok: the form gives way to 'Quorvand has ended', the focus on Start again")
     page.key(" ")
-    page.wait("document.readyState === 'complete' && document.activeElement"
-              " && document.activeElement.id === 'txtSide1'", "Start again to open the form again", timeout=30)
+    page.ready("Start again to open the form again")
     print("  ok: Start again opens the form again")
 
 
@@ -334,8 +331,7 @@ def orca(site):
         reader.wait_for_speech(r"^Screen reader on", "Orca to start", timeout=30)
         _, address = serve(session, site)
         page = Page(session, headless=False, app=address)
-        page.wait("document.readyState === 'complete' && document.activeElement"
-                  " && document.activeElement.id === 'txtSide1'", "the page to be ready", timeout=30)
+        page.ready("the page to be ready")
         # Orca reads the page once it has taken it in, whenever that is (Orca
         # 43 says "Finished loading", Orca 48 nothing): until then a focus
         # change goes unsaid, so Tab is tried again until Orca reads.
@@ -351,16 +347,11 @@ def orca(site):
         key(session, "shift+Tab")
         reader.wait_for_speech(r"Enter Side 1", "Orca to announce the first box, by its label")
         print("Orca: 3, Tab, 4, Tab, 90, Tab, Space")
-        type_text(session, "3")
-        key(session, "Tab")
-        reader.wait_for_speech(r"Enter Side 2", "Orca to announce the second box again")
-        type_text(session, "4")
-        key(session, "Tab")
-        reader.wait_for_speech(r"Enter Angle A", "Orca to announce the angle's box, by its label")
-        print("  ok: Orca announces each box by its label")
-        type_text(session, "90")
-        key(session, "Tab")
-        reader.wait_for_speech(r"Calculate", "Calculate announced")
+        for text, heard in (("3", "Enter Side 2"), ("4", "Enter Angle A"), ("90", "Calculate")):
+            type_text(session, text)
+            key(session, "Tab")
+            reader.wait_for_speech(heard, "Orca to announce %s as the focus comes to it" % heard)
+        print("  ok: Orca announces each box by its label, and Calculate")
         key(session, "space")
         said = reader.wait_for_speech(r"4\.999999", "the result")
         key(session, "Tab")

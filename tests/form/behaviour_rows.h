@@ -63,13 +63,14 @@ struct Row {
 // The fields' controls, in the order of Texts.
 inline constexpr std::array<const char *, 4> kTextControls{"txtSide1", "txtSide2", "txtAngleA", "lblLengthOfSide"};
 
-// For messages: the text with everything beyond ASCII as \uXXXX, and long
-// texts shortened.
-inline std::string printable(std::u16string_view text)
+// The text in double quotes, with a quote, a backslash, and everything
+// outside printable ASCII as \uXXXX: a JSON string, and this file's own
+// spelling. With shortened, a long text is cut for a message.
+inline std::string quoted(std::u16string_view text, bool shortened = false)
 {
     static constexpr char hex[] = "0123456789abcdef";
     std::string out = "\"";
-    const std::size_t shown = text.size() > 60 ? 40 : text.size();
+    const std::size_t shown = shortened && text.size() > 60 ? 40 : text.size();
     for (char16_t c : text.substr(0, shown)) {
         if (c >= 0x20 && c < 0x7f && c != u'"' && c != u'\\') {
             out += static_cast<char>(c);
@@ -83,6 +84,9 @@ inline std::string printable(std::u16string_view text)
         out += "...(" + std::to_string(text.size()) + " units)";
     return out + "\"";
 }
+
+// For messages: the text quoted, long texts cut.
+inline std::string printable(std::u16string_view text) { return quoted(text, true); }
 
 namespace detail {
 

@@ -7,21 +7,7 @@
 
 namespace {
 
-std::string json(std::u16string_view text)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (char16_t c : text) {
-        if (c >= 0x20 && c < 0x7f && c != u'"' && c != u'\\') {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4)
-                out += hex[(c >> shift) & 15];
-        }
-    }
-    return out + "\"";
-}
+std::string json(std::u16string_view text) { return behaviour::quoted(text); }
 
 std::string json(std::string_view text) { return json(std::u16string(text.begin(), text.end())); }
 

@@ -121,6 +121,11 @@ class Page:
             raise Failure("the page threw: %s" % result["exceptionDetails"].get("exception", {}).get("description"))
         return result["result"].get("value")
 
+    def ready(self, what="the page to be ready, the focus in Side 1", timeout=30):
+        """Waits until Quorvand's page is ready: loaded, the focus in Side 1."""
+        self.wait("document.readyState === 'complete' && document.activeElement"
+                  " && document.activeElement.id === 'txtSide1'", what, timeout)
+
     def settle(self):
         """Lets the page run the tasks that the last events queued (a key's
         click comes as a task of its own)."""
