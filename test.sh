@@ -25,10 +25,18 @@ export QT_QPA_PLATFORM=offscreen
 # no test may leave anything there, nor anything of its own in /tmp.
 run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/quorvand-test.XXXXXX")
 tmp_before="$run_tmp.before"
-trap 'rm -rf "$run_tmp" "$tmp_before"' EXIT
+wasm_deps=
+trap '[ -z "$wasm_deps" ] || kill -- "-$wasm_deps" 2>/dev/null; rm -rf "$run_tmp" "$tmp_before"' EXIT
 tools/leftovers.sh list /tmp > "$tmp_before"
 mkdir -m 700 "$run_tmp/runtime"
 export TMPDIR="$run_tmp" XDG_RUNTIME_DIR="$run_tmp/runtime"
+
+# GMP and MPFR for wasm, from this release's Debian sources (kept for
+# reruns): minutes of configure tests that wait on emscripten more than on
+# the CPU, so they are built meanwhile, in a session of their own.
+mkdir -p build
+setsid tools/gmp_mpfr.sh wasm > build/wasm-deps.log 2>&1 &
+wasm_deps=$!
 check_leftovers() {
     tools/leftovers.sh run "$run_tmp" || return 1
     tools/leftovers.sh check /tmp "$tmp_before" || return 1
@@ -61,11 +69,12 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows
 
-# The browser: GMP and MPFR for wasm from this release's Debian sources
-# (kept for reruns), then the core and the form under node, and the page
-# in headless Chromium and with Orca.
+# The browser: the core and the form under node, and the page in headless
+# Chromium and with Orca.
 echo "== web: build and test under node and in Chromium"
-tools/gmp_mpfr.sh wasm
+wait "$wasm_deps" || { cat build/wasm-deps.log; echo "GMP and MPFR for wasm: failed"; exit 1; }
+wasm_deps=
+cat build/wasm-deps.log
 cmake --preset web >/dev/null
 cmake --build --preset web
 ctest --preset web
