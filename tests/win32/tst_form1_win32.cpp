@@ -433,11 +433,11 @@ void lookRows(tables::Runner &runner)
         SendMessageW(exit, WM_LBUTTONUP, 0, MAKELPARAM(-10, -10));
         w.pump();
         runner.check(w.focus() == "cmdExit" && only(w, "cmdExit"), "look", "a click on Exit", looks(w));
+        // At once, before any other message: the buttons' own focus
+        // notifications change the look.
         SetFocus(w["cmdClear"]);
-        w.pump();
         runner.check(only(w, "cmdClear"), "look", "SetFocus to Clear, from Exit", looks(w));
         SetFocus(w["txtSide2"]);
-        w.pump();
         runner.check(only(w, ""), "look", "SetFocus to a box: every button plain", looks(w));
     }
 }
