@@ -356,7 +356,7 @@ void TestForm1::behaviour()
             break;
         case behaviour::Step::Minimise:
             w.form.showMinimized();
-            QTRY_VERIFY2(w.form.isMinimized(), qPrintable(where));
+            QVERIFY2(QTest::qWaitFor([&w] { return w.form.isMinimized(); }), qPrintable(where));
             break;
         case behaviour::Step::Restore:
             w.form.showNormal();
