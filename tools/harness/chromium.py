@@ -15,7 +15,9 @@ SERVE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Quiet, and nothing of Google's: no background networking, component
 # updates, sync or first-run pages, which this machine's closed network
 # refuses anyway.
-FLAGS = ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--no-default-browser-check",
+# --test-type: no infobar about --no-sandbox, which would take the focus
+# from the page of an app window.
+FLAGS = ["--no-sandbox", "--test-type", "--disable-gpu", "--disable-quic", "--no-first-run", "--no-default-browser-check",
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--disable-default-apps", "--disable-extensions", "--password-store=basic", "--use-mock-keychain"]
 
